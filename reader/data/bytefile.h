@@ -1,0 +1,38 @@
+// Read-only access to a data file: open, read at an offset, close. Errors name the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace palora {
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path); // throws DataError when it cannot be opened
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    const std::string &path() const { return m_path; }
+    std::uint64_t size() const { return m_size; }
+
+    // Reads up to `count` bytes at `offset`; fewer at the end of the file. Throws on I/O errors.
+    std::size_t readAt(std::uint64_t offset, char *into, std::size_t count) const;
+    // Reads exactly `count` bytes at `offset` or throws DataError with `what` as the fault.
+    void readExactly(std::uint64_t offset, char *into, std::size_t count,
+                     std::string_view what) const;
+    std::string readAll() const;
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+};
+
+// Joins a unit's folder and a file name; the folder may or may not end with a separator.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+std::string ReadWholeFile(const std::string &path);
+
+} // namespace palora

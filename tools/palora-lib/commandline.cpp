@@ -1,0 +1,175 @@
+#include "tools/palora-lib/commandline.h"
+
+#include "reader/data/dataerror.h"
+#include "tools/palora-lib/librarycheck.h"
+#include "tools/palora-lib/volumedump.h"
+#include "writer/librarysource.h"
+#include "writer/librarywriter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <ostream>
+
+namespace palora::tool {
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitError = 2;
+
+const char *const Usage =
+    "usage:\n"
+    "  palora-lib build SOURCE OUT_DIR [--level 1|9]\n"
+    "  palora-lib check LIBRARY [--search]\n"
+    "  palora-lib dump LIBRARY --collection tipitaka|atthakatha --volume V\n";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Positional arguments and --options; an option takes a value unless it is a known flag.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+
+    Arguments(const std::vector<std::string> &all, std::size_t from,
+              const std::vector<std::string> &flags) {
+        for (std::size_t i = from; i < all.size(); ++i) {
+            const std::string &argument = all[i];
+            if (!argument.starts_with("--")) {
+                positional.push_back(argument);
+                continue;
+            }
+            const std::string name = argument.substr(2);
+            if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+                options[name] = "";
+            } else if (i + 1 < all.size()) {
+                options[name] = all[++i];
+            } else {
+                throw UsageError("--" + name + " needs a value");
+            }
+        }
+    }
+
+    std::optional<std::string> option(const std::string &name) const {
+        const auto found = options.find(name);
+        if (found == options.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    void allowOnly(const std::vector<std::string> &names) const {
+        for (const auto &[name, value] : options) {
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                throw UsageError("unknown option --" + name);
+        }
+    }
+
+    void expectPositional(std::size_t count) const {
+        if (positional.size() != count)
+            throw UsageError("wrong number of arguments");
+    }
+};
+
+canon::Collection ParseCollection(const std::optional<std::string> &name) {
+    if (name == "tipitaka")
+        return canon::Collection::Tipitaka;
+    if (name == "atthakatha")
+        return canon::Collection::Atthakatha;
+    throw UsageError("--collection must be tipitaka or atthakatha");
+}
+
+int ParseVolume(const std::optional<std::string> &text) {
+    if (!text)
+        throw UsageError("--volume is required");
+    try {
+        std::size_t used = 0;
+        const int volume = std::stoi(*text, &used);
+        if (used == text->size() && volume >= 1)
+            return volume;
+    } catch (const std::exception &) {
+    }
+    throw UsageError("--volume must be a volume number of 1 or more");
+}
+
+int Build(const Arguments &arguments, std::ostream &out, std::ostream &err) {
+    arguments.allowOnly({"level"});
+    arguments.expectPositional(2);
+    writer::WriteOptions options;
+    const std::string level = arguments.option("level").value_or("9");
+    if (level == "1")
+        options.level = writer::CompressionLevel::Fast;
+    else if (level != "9")
+        throw UsageError("--level must be 1 or 9");
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        const writer::Library library = writer::ReadLibrarySource(arguments.positional[0]);
+        writer::WriteLibrary(arguments.positional[1], library, options);
+    } catch (const writer::SourceError &error) {
+        err << error.what() << '\n';
+        return ExitFailed;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    out << "built " << arguments.positional[1] << " in " << took.count() << " s\n";
+    return ExitOk;
+}
+
+int Check(const Arguments &arguments, std::ostream &out) {
+    arguments.allowOnly({"search"});
+    arguments.expectPositional(1);
+    CheckOptions options;
+    options.search = arguments.option("search").has_value();
+    const CheckReport report = CheckLibrary(arguments.positional[0], options);
+    for (const Problem &problem : report.problems)
+        out << problem.file << ": " << problem.message << '\n';
+    for (const std::string &note : report.notes)
+        out << "note: " << note << '\n';
+    if (!report.problems.empty()) {
+        out << report.problems.size() << " problem(s)\n";
+        return ExitFailed;
+    }
+    out << "the library is complete and consistent\n";
+    return ExitOk;
+}
+
+int Dump(const Arguments &arguments, std::ostream &out) {
+    arguments.allowOnly({"collection", "volume"});
+    arguments.expectPositional(1);
+    const canon::Collection collection = ParseCollection(arguments.option("collection"));
+    const int volume = ParseVolume(arguments.option("volume"));
+    out << DumpVolume(arguments.positional[0], collection, volume) << '\n';
+    return ExitOk;
+}
+
+} // namespace
+
+int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
+                   std::ostream &err) {
+    if (arguments.empty() || arguments[0] == "help" || arguments[0] == "--help") {
+        (arguments.empty() ? err : out) << Usage;
+        return arguments.empty() ? ExitError : ExitOk;
+    }
+    const std::string &command = arguments[0];
+    try {
+        if (command == "build")
+            return Build(Arguments(arguments, 1, {}), out, err);
+        if (command == "check")
+            return Check(Arguments(arguments, 1, {"search"}), out);
+        if (command == "dump")
+            return Dump(Arguments(arguments, 1, {}), out);
+        throw UsageError("unknown command \"" + command + "\"");
+    } catch (const UsageError &error) {
+        err << "palora-lib: " << error.what() << '\n' << Usage;
+    } catch (const DataError &error) {
+        err << "palora-lib: " << error.what() << '\n';
+    } catch (const std::exception &error) {
+        err << "palora-lib: " << error.what() << '\n';
+    }
+    return ExitError;
+}
+
+} // namespace palora::tool

@@ -1,0 +1,390 @@
+#include "tools/palora-lib/librarycheck.h"
+
+#include "reader/data/bytefile.h"
+#include "reader/data/canonvolume.h"
+#include "reader/data/cataloglists.h"
+#include "reader/data/chantbooks.h"
+#include "reader/data/dataerror.h"
+#include "reader/data/libraryfolders.h"
+#include "reader/data/littleendian.h"
+#include "reader/data/saraproc.h"
+#include "reader/data/singlebook.h"
+#include "reader/data/textlines.h"
+#include "reader/data/tlinkaproc.h"
+#include "reader/data/uunpak.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+namespace palora::tool {
+
+namespace {
+
+using canon::Collection;
+using canon::Kind;
+using canon::PageRange;
+
+std::string Number(long long value) { return std::to_string(value); }
+
+class Checker {
+public:
+    Checker(std::string root, const CheckOptions &options)
+        : m_root(std::move(root)), m_options(options) {}
+
+    CheckReport run() {
+        const VolumeFacts tipitaka = checkCanon(Collection::Tipitaka);
+        const VolumeFacts atthakatha = checkCanon(Collection::Atthakatha);
+        checkLinks(tipitaka, atthakatha);
+        for (auto book : {singlebook::Book::Milindapanha, singlebook::Book::Visuddhimagga,
+                          singlebook::Book::Buddhadhamma})
+            checkSingleBook(book);
+        checkChantBooks();
+        checkEncyclopedia();
+        checkSearchFiles();
+        return std::move(m_report);
+    }
+
+private:
+    // What the link check needs to know of each volume: its pages and its items.
+    struct VolumeFacts {
+        std::vector<std::vector<PageRange>> pages;
+        std::vector<std::string> itemBlocks;
+        bool known = false; // the collection could be read
+    };
+
+    void problem(const std::string &file, const std::string &message) {
+        m_report.problems.push_back({file, message});
+    }
+
+    // Runs a check; a file that cannot be read becomes a problem instead of ending the run.
+    template <typename Check> bool guarded(const std::string &file, Check check) {
+        try {
+            check();
+            return true;
+        } catch (const DataError &error) {
+            problem(error.path().empty() ? file : error.path(), error.fault());
+        } catch (const std::exception &error) {
+            problem(file, error.what());
+        }
+        return false;
+    }
+
+    std::optional<std::vector<std::string>> readList(const std::string &relative) {
+        std::optional<std::vector<std::string>> lines;
+        const std::string path = JoinPath(m_root, relative);
+        guarded(path, [&] { lines = catalog::ReadList(path); });
+        return lines;
+    }
+
+    // Every member of an archive must lie inside the file and unpack to its stored size.
+    std::optional<uunpak::ArchiveDirectory> checkArchive(const std::string &path) {
+        std::optional<uunpak::ArchiveDirectory> result;
+        guarded(path, [&] {
+            const ReadOnlyFile archive(path);
+            uunpak::ArchiveDirectory directory = uunpak::ReadDirectory(archive);
+            for (const uunpak::DirectoryEntry &entry : directory.entries)
+                guarded(path, [&] { uunpak::ReadEntry(archive, directory, entry); });
+            result = std::move(directory);
+        });
+        return result;
+    }
+
+    void checkPageTable(const std::string &where, const std::vector<PageRange> &pages,
+                        int lines, bool gapsAllowed) {
+        std::int64_t previousLast = -1;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const PageRange &page = pages[i];
+            const std::string name = "page " + Number(long(i) + 1);
+            // Records that describe no lines: last line 0 after the first record, and (0, 0)
+            // anywhere, which a volume whose first pages are missing starts with.
+            if (gapsAllowed && page.last == 0 && (i > 0 || page.first == 0))
+                continue;
+            if (page.first < 0 || page.last < page.first || page.last >= lines) {
+                problem(where, name + " has lines " + Number(page.first) + " to " +
+                                   Number(page.last) + ", outside the text's " + Number(lines) +
+                                   " lines");
+            } else if (page.first <= previousLast) {
+                problem(where, "the page table is out of order: " + name + " starts at line " +
+                                   Number(page.first) + ", not after line " +
+                                   Number(previousLast));
+            }
+            previousLast = std::max<std::int64_t>(previousLast, page.last);
+        }
+    }
+
+    void checkHeadings(const std::string &where, std::size_t contents,
+                       const std::vector<std::uint16_t> &headingLines, int lines) {
+        if (contents != headingLines.size())
+            problem(where, "the contents have " + Number(long(contents)) +
+                               " headings but the heading table has " +
+                               Number(long(headingLines.size())) + " entries");
+        for (std::size_t i = 0; i < headingLines.size(); ++i) {
+            if (headingLines[i] >= lines)
+                problem(where, "heading " + Number(long(i) + 1) + " is at line " +
+                                   Number(headingLines[i]) + ", past the text's " +
+                                   Number(lines) + " lines");
+        }
+    }
+
+    void checkItems(const std::string &where, std::string_view block, int lines) {
+        int previousLast = -1;
+        for (int item = 1; item <= canon::ItemSlots; ++item) {
+            const std::size_t at = std::size_t(item - 1) * 4;
+            if (at + 4 > block.size())
+                break;
+            const int first = ReadU16(block, at);
+            const int last = ReadU16(block, at + 2);
+            if (first == 0 && last == 0)
+                continue;
+            const std::string name = "item " + Number(item);
+            if (last < first || last >= lines)
+                problem(where, name + " has lines " + Number(first) + " to " + Number(last) +
+                                   ", outside the text's " + Number(lines) + " lines");
+            else if (first <= previousLast)
+                problem(where, name + " starts at line " + Number(first) +
+                                   ", inside the item before it");
+            previousLast = std::max(previousLast, last);
+        }
+    }
+
+    VolumeFacts checkCanon(Collection collection) {
+        VolumeFacts facts;
+        const bool tipitaka = collection == Collection::Tipitaka;
+        const std::string bible = BibleFolder(m_root);
+        const auto names = readList(tipitaka ? catalog::TipitakaList : catalog::AtthakathaList);
+        std::vector<Kind> kinds = {Kind::Text, Kind::Contents, Kind::HeadingLines,
+                                   Kind::PageRanges};
+        if (!tipitaka)
+            kinds.push_back(Kind::PageHeaders);
+        std::map<Kind, std::optional<uunpak::ArchiveDirectory>> archives;
+        for (Kind kind : kinds)
+            archives[kind] = checkArchive(JoinPath(bible, canon::ArchiveName(collection, kind)));
+        std::optional<std::string> itemTable;
+        const std::string itemPath = JoinPath(bible, canon::ItemTableFile);
+        if (tipitaka)
+            guarded(itemPath, [&] { itemTable = ReadWholeFile(itemPath); });
+        if (!names)
+            return facts;
+
+        const int volumes = static_cast<int>(names->size());
+        if (volumes != canon::VolumeCount(collection))
+            m_report.notes.push_back(ListName(collection) + " names " + Number(volumes) +
+                                     " volumes; the full collection has " +
+                                     Number(canon::VolumeCount(collection)));
+        for (Kind kind : kinds) {
+            const auto &directory = archives[kind];
+            if (directory && directory->entries.size() > std::size_t(volumes))
+                problem(JoinPath(bible, canon::ArchiveName(collection, kind)),
+                        "holds " + Number(long(directory->entries.size())) +
+                            " members but the list names " + Number(volumes) + " volumes");
+        }
+        if (itemTable && itemTable->size() != std::size_t(volumes) * canon::ItemBlockBytes)
+            problem(itemPath, "has " + Number(long(itemTable->size())) + " bytes; " +
+                                  Number(volumes) + " volumes need " +
+                                  Number(long(volumes) * long(canon::ItemBlockBytes)));
+
+        facts.known = true;
+        facts.pages.resize(std::size_t(volumes));
+        facts.itemBlocks.resize(std::size_t(volumes));
+        for (int volume = 1; volume <= volumes; ++volume) {
+            bool complete = true;
+            for (Kind kind : kinds) {
+                const auto &directory = archives[kind];
+                const std::string member = canon::MemberName(collection, kind, volume);
+                if (directory && !uunpak::FindEntry(*directory, member)) {
+                    problem(JoinPath(bible, canon::ArchiveName(collection, kind)),
+                            "has no member " + member);
+                    complete = false;
+                }
+                complete = complete && directory.has_value();
+            }
+            const std::string where = JoinPath(bible, canon::MemberName(collection, Kind::Text,
+                                                                        volume));
+            if (itemTable)
+                facts.itemBlocks[std::size_t(volume - 1)] =
+                    itemTable->substr(std::min(itemTable->size(),
+                                               std::size_t(volume - 1) * canon::ItemBlockBytes),
+                                      canon::ItemBlockBytes);
+            if (!complete)
+                continue;
+            guarded(where, [&] {
+                const std::string text = canon::ReadText(bible, collection, volume);
+                const int lines = static_cast<int>(CountTextLines(text));
+                const auto contents = canon::ReadContents(bible, collection, volume);
+                checkHeadings(where, contents.size(),
+                              canon::ReadHeadingLines(bible, collection, volume), lines);
+                const auto pages = canon::ReadPageRanges(bible, collection, volume);
+                facts.pages[std::size_t(volume - 1)] = pages;
+                checkPageTable(where, pages, lines, true);
+                if (!tipitaka) {
+                    const auto headers = canon::ReadPageHeaders(bible, volume);
+                    if (headers.size() != pages.size())
+                        problem(where, "there are " + Number(long(pages.size())) +
+                                           " pages but " + Number(long(headers.size())) +
+                                           " page headers");
+                }
+                if (tipitaka && itemTable)
+                    checkItems(where, facts.itemBlocks[std::size_t(volume - 1)], lines);
+            });
+        }
+        return facts;
+    }
+
+    static std::string ListName(Collection collection) {
+        return collection == Collection::Tipitaka ? catalog::TipitakaList
+                                                  : catalog::AtthakathaList;
+    }
+
+    void checkLinks(const VolumeFacts &tipitaka, const VolumeFacts &atthakatha) {
+        const std::string folder = LinkFolder(m_root);
+        checkLinkFile(JoinPath(folder, tlinkaproc::TipitakaLinkFile), tipitaka, atthakatha,
+                      tlinkaproc::TipitakaLinkSlots, true);
+        checkLinkFile(JoinPath(folder, tlinkaproc::AtthakathaLinkFile), atthakatha, tipitaka,
+                      tlinkaproc::AtthakathaLinkSlots, false);
+    }
+
+    static bool ItemExists(const VolumeFacts &tipitaka, int volume, int item) {
+        if (volume < 1 || std::size_t(volume) > tipitaka.itemBlocks.size() || item < 1 ||
+            item > canon::ItemSlots)
+            return false;
+        const std::string &block = tipitaka.itemBlocks[std::size_t(volume - 1)];
+        const std::size_t at = std::size_t(item - 1) * 4;
+        return at + 4 <= block.size() && ReadU32(block, at) != 0;
+    }
+
+    static bool PageExists(const VolumeFacts &atthakatha, int volume, int page) {
+        if (volume < 1 || std::size_t(volume) > atthakatha.pages.size() || page < 1)
+            return false;
+        const auto &pages = atthakatha.pages[std::size_t(volume - 1)];
+        return std::size_t(page) <= pages.size() &&
+               (page == 1 || pages[std::size_t(page - 1)].last != 0);
+    }
+
+    void checkLinkFile(const std::string &path, const VolumeFacts &from, const VolumeFacts &to,
+                       int slots, bool fromTipitaka) {
+        std::string table;
+        if (!guarded(path, [&] { table = ReadWholeFile(path); }))
+            return;
+        const std::size_t volumeBytes = std::size_t(slots) * 4;
+        if (from.known && table.size() != from.pages.size() * volumeBytes)
+            problem(path, "has " + Number(long(table.size())) + " bytes; " +
+                              Number(long(from.pages.size())) + " volumes need " +
+                              Number(long(from.pages.size() * volumeBytes)));
+        for (std::size_t at = 0; at + 4 <= table.size(); at += 4) {
+            const std::uint32_t record = ReadU32(table, at);
+            const int targetVolume = tlinkaproc::LinkVolume(record);
+            if (targetVolume == 0)
+                continue;
+            const int volume = int(at / volumeBytes) + 1;
+            const int number = int(at % volumeBytes / 4) + 1;
+            const int targetNumber = tlinkaproc::LinkNumber(record);
+            const std::string source = (fromTipitaka ? "item " : "page ") + Number(number) +
+                                       " of volume " + Number(volume);
+            if (fromTipitaka && from.known && !ItemExists(from, volume, number))
+                problem(path, "links from " + source + ", which does not exist");
+            if (!fromTipitaka && from.known && !PageExists(from, volume, number))
+                problem(path, "links from " + source + ", which does not exist");
+            if (!to.known)
+                continue;
+            const bool exists = fromTipitaka ? PageExists(to, targetVolume, targetNumber)
+                                             : ItemExists(to, targetVolume, targetNumber);
+            if (!exists)
+                problem(path, source + " links to " +
+                                  (fromTipitaka ? "Atthakatha volume " : "Tipitaka volume ") +
+                                  Number(targetVolume) + (fromTipitaka ? " page " : " item ") +
+                                  Number(targetNumber) + ", which does not exist");
+        }
+    }
+
+    void checkSingleBook(singlebook::Book book) {
+        const std::string others = OthersFolder(m_root);
+        const std::string archive = JoinPath(others, singlebook::ArchiveFile(book));
+        const auto directory = checkArchive(archive);
+        if (directory && !uunpak::FindEntry(*directory, singlebook::TextMember(book)))
+            problem(archive, "has no member " + singlebook::TextMember(book));
+        guarded(JoinPath(others, singlebook::ContentsFile(book)), [&] {
+            const std::string text = singlebook::ReadText(others, book);
+            const int lines = static_cast<int>(CountTextLines(text));
+            const auto contents = singlebook::ReadContents(others, book);
+            checkHeadings(JoinPath(others, singlebook::HeadingFile(book)), contents.size(),
+                          singlebook::ReadHeadingLines(others, book), lines);
+            if (singlebook::HasPageTable(book)) {
+                const std::string pageFile = JoinPath(others, singlebook::PageFile(book));
+                const auto pages = singlebook::ReadPageRanges(others, book);
+                if (pages.empty() && lines > 0)
+                    problem(pageFile, "the page table holds no pages");
+                checkPageTable(pageFile, pages, lines, false);
+            }
+        });
+    }
+
+    void checkChantBooks() {
+        const auto names = readList(catalog::ChantList);
+        if (!names)
+            return;
+        if (names->size() != std::size_t(chant::ChantBookCount))
+            problem(JoinPath(m_root, catalog::ChantList),
+                    "names " + Number(long(names->size())) + " chant books; there are 4");
+        for (int k = 0; k < chant::ChantBookCount; ++k) {
+            const chant::ChantBook *book = chant::ChantBookAt(k);
+            const std::string path = JoinPath(m_root, book->archive);
+            const auto directory = checkArchive(path);
+            if (directory && !uunpak::FindEntry(*directory, book->member))
+                problem(path, "has no member for chant book " + Number(k + 1));
+        }
+    }
+
+    void checkEncyclopedia() {
+        const std::string others = OthersFolder(m_root);
+        std::vector<std::string> headwords;
+        int articles = 0;
+        const bool listRead = guarded(JoinPath(others, saraproc::WordListFile),
+                                      [&] { headwords = saraproc::ReadWordList(others); });
+        const bool indexRead = guarded(JoinPath(others, saraproc::IndexFile),
+                                       [&] { articles = saraproc::ArticleCount(others); });
+        if (!listRead || !indexRead)
+            return;
+        const std::string index = JoinPath(others, saraproc::IndexFile);
+        if (headwords.size() != std::size_t(articles))
+            problem(index, "holds " + Number(articles) + " articles but " +
+                               saraproc::WordListFile + " has " +
+                               Number(long(headwords.size())) + " headwords");
+        for (int n = 0; n < articles; ++n) {
+            guarded(JoinPath(others, saraproc::ArticleFile), [&] {
+                const std::string article = saraproc::ReadEntry(others, n);
+                if (std::size_t(n) < headwords.size() &&
+                    !article.starts_with(headwords[std::size_t(n)]))
+                    problem(JoinPath(others, saraproc::ArticleFile),
+                            "article " + Number(n + 1) + " does not begin with its headword");
+            });
+        }
+    }
+
+    void checkSearchFiles() {
+        static const char *const files[] = {"DIC.SDB",    "TPSDB.IDX", "ATSDB.IDX",
+                                            "TPSDB.PAK",  "ATSDB.PAK", "TP.SDM",
+                                            "AT.SDM",     "TPSNDB.PAK", "ATSPDB.PAK"};
+        if (!m_options.search) {
+            m_report.notes.push_back("the search files were not checked (ask with --search)");
+            return;
+        }
+        for (const char *file : files) {
+            const std::string path = JoinPath(BibleFolder(m_root), file);
+            if (!std::filesystem::exists(path))
+                problem(path, "is missing");
+        }
+    }
+
+    std::string m_root;
+    CheckOptions m_options;
+    CheckReport m_report;
+};
+
+} // namespace
+
+CheckReport CheckLibrary(const std::string &libraryRoot, const CheckOptions &options) {
+    return Checker(libraryRoot, options).run();
+}
+
+} // namespace palora::tool
