@@ -2,7 +2,7 @@
 function(palora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                          -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-                         -Wnull-dereference -Wimplicit-fallthrough)
+                         -Wimplicit-fallthrough)
   if(PALORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

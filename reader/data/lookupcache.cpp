@@ -133,7 +133,12 @@ void Clear() { TheCache().clear(); }
 namespace palora::lookupcache {
 
 std::string FileSlice(const std::string &path, std::uint64_t offset, std::size_t length) {
-    if (!Enabled()) {
+    // The raw tables are well under a megabyte; a file far larger is read in part, not kept.
+    constexpr std::uint64_t LargestCachedFile = 16u << 20;
+    struct stat info {};
+    const bool huge = ::stat(path.c_str(), &info) == 0 &&
+                      static_cast<std::uint64_t>(info.st_size) > LargestCachedFile;
+    if (!Enabled() || huge) {
         const ReadOnlyFile file(path);
         std::string bytes(length, '\0');
         bytes.resize(offset >= file.size() ? 0 : file.readAt(offset, bytes.data(), length));

@@ -30,7 +30,7 @@ std::string Quoted(std::string_view name) { return "member \"" + std::string(nam
 } // namespace
 
 bool PlausibleUnpackedSize(std::uint64_t packedSize, std::uint64_t unpackedSize) {
-    return unpackedSize <= packedSize * 256 + 4096;
+    return unpackedSize <= MaxUnpackedSize && unpackedSize <= packedSize * 256 + 4096;
 }
 
 ArchiveDirectory ReadDirectory(const ReadOnlyFile &archive) {
@@ -73,8 +73,7 @@ std::string ReadEntry(const ReadOnlyFile &archive, const ArchiveDirectory &direc
     const std::uint64_t start = directory.dataStart + entry.offset;
     if (start + entry.packedSize > directory.fileSize)
         throw DataError(archive.path(), Quoted(entry.name) + " lies past the end of the archive");
-    if (entry.unpackedSize > 0x7FFFFFFFu ||
-        !PlausibleUnpackedSize(entry.packedSize, entry.unpackedSize))
+    if (!PlausibleUnpackedSize(entry.packedSize, entry.unpackedSize))
         throw DataError(archive.path(), Quoted(entry.name) + " claims an impossible size (" +
                                             std::to_string(entry.unpackedSize) + " bytes)");
     std::string packed(entry.packedSize, '\0');

@@ -52,8 +52,10 @@ std::int32_t UnpakMember(const std::string &archivePath, std::string_view member
 std::optional<std::size_t> LzoDecompress(std::string_view source, char *destination,
                                          std::size_t capacity);
 
-// An LZO1X stream cannot unpack to more than about 255 bytes per packed byte; larger claims
-// come from damaged tables and are refused before anything is allocated.
+// An LZO1X stream cannot unpack to more than about 255 bytes per packed byte, and no book or
+// table comes near 256 MiB; larger claims come from damaged tables and are refused before
+// anything is allocated.
+inline constexpr std::uint64_t MaxUnpackedSize = 256u << 20;
 bool PlausibleUnpackedSize(std::uint64_t packedSize, std::uint64_t unpackedSize);
 
 } // namespace palora::uunpak
