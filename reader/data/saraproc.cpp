@@ -41,12 +41,11 @@ std::string ReadEntry(std::string_view folder, int article) {
     if (article < 0 || std::uint64_t(article) >= index.size() / RecordBytes)
         throw DataError(index.path(), "has no " + Article(article));
 
-    // This record and the next one's offset; the last article runs to the end of the file.
+    // This record and the next one's offset; the last article runs to the end of the file. A
+    // record cut short at the end of the index is no record, so the one before it is the last.
     char raw[2 * RecordBytes];
     const std::size_t got = index.readAt(std::uint64_t(article) * RecordBytes, raw, sizeof raw);
     const std::string_view record(raw, got);
-    if (got > 12 && got < 16)
-        throw DataError(index.path(), "the record after " + Article(article) + " is cut short");
     const std::int32_t unpackedSize = ReadI32(record, 0);
     const std::int32_t offset = ReadI32(record, 4);
     const std::int64_t nextOffset =
