@@ -45,6 +45,8 @@ std::size_t PageRecordCount(std::size_t bytes) {
 
 PageRange PageRecord(std::string_view table, std::size_t index) {
     const std::size_t at = index * PageRecordBytes;
+    if (at + PageRecordBytes <= table.size())
+        return {ReadI32(table, at), ReadI32(table, at + 4)};
     return {static_cast<std::int32_t>(ReadU32Padded(table, at)),
             static_cast<std::int32_t>(ReadU32Padded(table, at + 4))};
 }

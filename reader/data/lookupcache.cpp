@@ -134,11 +134,9 @@ namespace palora::lookupcache {
 
 std::string FileSlice(const std::string &path, std::uint64_t offset, std::size_t length) {
     // The raw tables are well under a megabyte; a file far larger is read in part, not kept.
-    constexpr std::uint64_t LargestCachedFile = 16u << 20;
-    struct stat info {};
-    const bool huge = ::stat(path.c_str(), &info) == 0 &&
-                      static_cast<std::uint64_t>(info.st_size) > LargestCachedFile;
-    if (!Enabled() || huge) {
+    constexpr off_t LargestCachedFile = 16 << 20;
+    FileIdentity identity;
+    if (!Enabled() || !IdentityOf(path, identity) || identity.size > LargestCachedFile) {
         const ReadOnlyFile file(path);
         std::string bytes(length, '\0');
         bytes.resize(offset >= file.size() ? 0 : file.readAt(offset, bytes.data(), length));
