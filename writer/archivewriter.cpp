@@ -1,7 +1,7 @@
 #include "writer/archivewriter.h"
 
 #include "reader/data/uunpak.h"
-#include "writer/parallel.h"
+#include "reader/data/parallel.h"
 #include "writer/tablepacking.h"
 
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "reader/data/cp874.h"
 #include "reader/data/dataerror.h"
 #include "reader/data/tlinkaproc.h"
-#include "writer/parallel.h"
+#include "reader/data/parallel.h"
 
 #include <charconv>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "reader/data/tlinkaproc.h"
 #include "writer/archivewriter.h"
 #include "writer/filewriter.h"
-#include "writer/parallel.h"
+#include "reader/data/parallel.h"
 
 #include <stdexcept>
 

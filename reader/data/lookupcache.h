@@ -18,16 +18,12 @@ std::shared_ptr<const std::string> FileBytes(const std::string &path);
 std::shared_ptr<const std::string> MemberBytes(const std::string &archivePath,
                                                std::string_view memberName);
 
-void SetEnabled(bool enabled); // on by default; off reads every file on every call
-bool Enabled();
-void Clear();
-
-} // namespace palora::lookupcache
-
-namespace palora::lookupcache {
-
 // Up to `length` bytes of a raw table file at `offset`, fewer at its end: from the cached file,
 // or read on the spot when the cache is off.
 std::string FileSlice(const std::string &path, std::uint64_t offset, std::size_t length);
+
+void SetEnabled(bool enabled); // on by default; off reads every file on every call
+bool Enabled();
+void Clear();
 
 } // namespace palora::lookupcache

@@ -1,7 +1,9 @@
 #include "tools/palora-lib/commandline.h"
 
 #include "reader/data/dataerror.h"
+#include "reader/data/cp874.h"
 #include "tools/palora-lib/librarycheck.h"
+#include "tools/palora-lib/searchcommand.h"
 #include "tools/palora-lib/volumedump.h"
 #include "writer/librarysource.h"
 #include "writer/librarywriter.h"
@@ -24,7 +26,9 @@ const char *const Usage =
     "usage:\n"
     "  palora-lib build SOURCE OUT_DIR [--level 1|9]\n"
     "  palora-lib check LIBRARY [--search]\n"
-    "  palora-lib dump LIBRARY --collection tipitaka|atthakatha --volume V\n";
+    "  palora-lib dump LIBRARY --collection tipitaka|atthakatha --volume V\n"
+    "  palora-lib search LIBRARY --collection tipitaka|atthakatha [--volume N] [--same-place]\n"
+    "                    [--has-results-view] [--tables DIR] [--json] QUERY\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -145,6 +149,25 @@ int Dump(const Arguments &arguments, std::ostream &out) {
     return ExitOk;
 }
 
+int Search(const Arguments &arguments, std::ostream &out) {
+    arguments.allowOnly({"collection", "volume", "same-place", "has-results-view", "tables", "json"});
+    arguments.expectPositional(2);
+    SearchCommand command;
+    command.library = arguments.positional[0];
+    command.request.collection = ParseCollection(arguments.option("collection"));
+    if (arguments.option("volume"))
+        command.request.volumeChoice = ParseVolume(arguments.option("volume"));
+    command.request.searchTogether = arguments.option("same-place").has_value();
+    command.request.resultsViewOpen = arguments.option("has-results-view").has_value();
+    command.tablesFolder = arguments.option("tables").value_or("");
+    command.json = arguments.option("json").has_value();
+    const cp874::Utf8Decoded query = cp874::FromUtf8(arguments.positional[1]);
+    if (!query.ok())
+        throw UsageError("the query holds a character that Windows-874 cannot hold");
+    command.request.query = query.bytes;
+    return RunSearchCommand(command, out);
+}
+
 } // namespace
 
 int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
@@ -161,6 +184,8 @@ int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             return Check(Arguments(arguments, 1, {"search"}), out);
         if (command == "dump")
             return Dump(Arguments(arguments, 1, {}), out);
+        if (command == "search")
+            return Search(Arguments(arguments, 1, {"same-place", "has-results-view", "json"}), out);
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError &error) {
         err << "palora-lib: " << error.what() << '\n' << Usage;

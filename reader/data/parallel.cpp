@@ -1,4 +1,4 @@
-#include "writer/parallel.h"
+#include "reader/data/parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace palora::writer {
+namespace palora {
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)> &job) {
     const std::size_t workers =
@@ -41,4 +41,4 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)> &job)
         std::rethrow_exception(failure);
 }
 
-} // namespace palora::writer
+} // namespace palora
