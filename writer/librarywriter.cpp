@@ -7,6 +7,7 @@
 #include "reader/data/tlinkaproc.h"
 #include "writer/archivewriter.h"
 #include "writer/filewriter.h"
+#include "writer/searchindexwriter.h"
 #include "reader/data/parallel.h"
 
 #include <stdexcept>
@@ -137,6 +138,7 @@ void WriteLibrary(const fs::path &root, const Library &library, const WriteOptio
         WriteCanonCollection(bible, Collection::Tipitaka, library.tipitaka, options.level);
     if (!library.atthakatha.empty())
         WriteCanonCollection(bible, Collection::Atthakatha, library.atthakatha, options.level);
+    WriteSearchIndex(bible, library, options.level);
     if (!library.tipitaka.empty() || !library.tipitakaLinks.empty())
         WriteFileAtomically(root / "link" / tlinkaproc::TipitakaLinkFile,
                             PackLinkTable(library.tipitakaLinks,

@@ -202,12 +202,11 @@ bool WordMatches(std::string_view word, const Phrase &phrase) {
 }
 
 void Search::lookUpWordIndex(const Phrase &phrase) {
+    const auto list = lookupcache::FileBytes(JoinPath(m_request.searchFolder, WordListFile));
+    const WordIndex index(m_request.searchFolder, m_request.collection);
     const std::string hitTable = tablePath(HitTableFile);
     m_outcome.tablePath = hitTable;
     WriteTable(hitTable, {});
-    const std::string listPath = JoinPath(m_request.searchFolder, WordListFile);
-    const auto list = lookupcache::FileBytes(listPath);
-    const WordIndex index(m_request.searchFolder, m_request.collection);
 
     // The word list is read as a string list: a zero byte ends it.
     std::string_view words(*list);
@@ -347,6 +346,7 @@ std::size_t WordEnd(std::string_view text, std::size_t at) {
 struct AdjacentHit {
     std::int32_t offset;
     std::string text;
+    bool textCut = false; // the matched text was longer than a row text can be
 };
 
 // The phrases around the occurrence at `found` matched against consecutive words; the word of
@@ -383,12 +383,15 @@ std::optional<AdjacentHit> MatchAround(std::string_view text, std::size_t found,
             return std::nullopt;
     }
     AdjacentHit hit{static_cast<std::int32_t>(starts[0]), {}};
-    for (std::size_t at = starts[0]; at <= ends[count - 1] && hit.text.size() < MaxMatchedTextBytes; ++at) {
-        const char c = text[at];
-        if (c == '\t')
-            hit.text += ' ';
-        else if (static_cast<unsigned char>(c) >= 14)
-            hit.text += c;
+    for (std::size_t at = starts[0]; at <= ends[count - 1]; ++at) {
+        const char c = text[at] == '\t' ? ' ' : text[at];
+        if (static_cast<unsigned char>(c) < 14)
+            continue;
+        if (hit.text.size() == MaxMatchedTextBytes) {
+            hit.textCut = true;
+            break;
+        }
+        hit.text += c;
     }
     return hit;
 }
@@ -426,6 +429,7 @@ void Search::runAdjacent() {
             },
             [&](std::size_t i, std::vector<AdjacentHit> &found) {
                 for (AdjacentHit &hit : found) {
+                    m_outcome.cut = m_outcome.cut || hit.textCut;
                     if (hits == MaxHits) {
                         m_outcome.cut = true;
                         return false;
@@ -610,8 +614,10 @@ SearchOutcome RunSearchRequest(const SearchRequest &request) {
     } else {
         outcome.kind = SearchOutcome::Kind::Found;
         if (outcome.cut)
-            outcome.message = cp874::FromUtf8("พบมากเกินไป จึงแสดงเฉพาะที่พบก่อน "
-                                              "(too many hits: only the first ones are kept).")
+            outcome.message = cp874::FromUtf8("ผลการค้นหามีมากเกินกว่าจะเก็บได้ทั้งหมด "
+                                              "จึงเก็บไว้เพียงส่วนแรก (the results were cut: only "
+                                              "the first hits, and the first 255 bytes of a "
+                                              "matched text, are kept).")
                                   .bytes;
     }
     return outcome;

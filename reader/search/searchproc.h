@@ -56,7 +56,7 @@ struct SearchOutcome {
     std::vector<Phrase> phrases;
     std::vector<FoundRow> rowsAdded;  // in the order the search added them
     std::vector<FoundRow> rows;       // sorted for showing (same-place: the one row)
-    bool cut = false;                 // a work buffer was full: only the first hits were kept
+    bool cut = false;                 // a buffer was full or a text too long: the first part was kept
     std::string tablePath;            // the hit table or same-place table written
 };
 

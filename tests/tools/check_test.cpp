@@ -1,14 +1,21 @@
 // palora-lib check: a consistent library passes; each kind of damage is listed with its file.
 #include "reader/data/canonvolume.h"
+#include "reader/data/libraryfolders.h"
+#include "reader/data/littleendian.h"
+#include "reader/data/uunpak.h"
+#include "reader/search/searchfiles.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
 #include "tools/palora-lib/commandline.h"
 #include "tools/palora-lib/librarycheck.h"
 #include "writer/archivewriter.h"
 #include "writer/librarywriter.h"
+#include "writer/lzocompress.h"
+#include "writer/tablepacking.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <span>
 #include <sstream>
 
 namespace palora::tool {
@@ -29,8 +36,17 @@ TEST(Check, SmallLibraryIsCompleteAndConsistent) {
     writer::WriteLibrary(dir.path(), test::SmallLibrary());
     const CheckReport report = CheckLibrary(dir.str(), {});
     EXPECT_TRUE(report.problems.empty()) << Describe(report);
+    const CheckReport searched = CheckLibrary(dir.str(), {true});
+    EXPECT_TRUE(searched.problems.empty()) << Describe(searched);
 
     std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine({"check", dir.str()}, out, err), 0) << out.str() << err.str();
+    EXPECT_EQ(RunCommandLine({"check", dir.str(), "--search"}, out, err), 0)
+        << out.str() << err.str();
+
+    for (const char *file : {"DIC.SDB", "TPSDB.IDX", "ATSDB.IDX", "TPSDB.PAK", "ATSDB.PAK",
+                             "TP.SDM", "AT.SDM", "TPSNDB.PAK", "ATSPDB.PAK"})
+        fs::remove(dir / "bible" / file);
     EXPECT_EQ(RunCommandLine({"check", dir.str()}, out, err), 0) << out.str() << err.str();
     EXPECT_EQ(RunCommandLine({"check", dir.str(), "--search"}, out, err), 1)
         << "search files are required only when asked for";
@@ -48,6 +64,36 @@ void Rewrite(const fs::path &path, const std::function<void(std::string &)> &cha
     std::string bytes = test::ReadBytes(path);
     change(bytes);
     test::WriteBytes(path, bytes);
+}
+
+// Writes the library with each damage done and checks that check lists it with its file.
+void ExpectEachListed(std::span<const Damage> damages, bool search) {
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Library library = test::SmallLibrary();
+        if (damage.beforeWriting)
+            damage.beforeWriting(library);
+        test::TempDir dir;
+        writer::WriteLibrary(dir.path(), library, {writer::CompressionLevel::Fast});
+        if (damage.afterWriting)
+            damage.afterWriting(dir.path());
+
+        const CheckReport report = CheckLibrary(dir.str(), {search});
+        bool found = false;
+        for (const Problem &problem : report.problems) {
+            found = found || (problem.file.ends_with(damage.file) &&
+                              problem.message.find(damage.message) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << "expected " << damage.file << ": " << damage.message << "\ngot:\n"
+                           << Describe(report);
+
+        std::ostringstream out, err;
+        std::vector<std::string> arguments = {"check", dir.str()};
+        if (search)
+            arguments.push_back("--search");
+        EXPECT_EQ(RunCommandLine(arguments, out, err), 1);
+        EXPECT_NE(out.str().find(damage.message), std::string::npos) << out.str();
+    }
 }
 
 TEST(Check, EachDamageIsListedWithItsFile) {
@@ -116,29 +162,183 @@ TEST(Check, EachDamageIsListedWithItsFile) {
          [](const fs::path &root) { fs::remove(root / "others/auppa.pak"); },
          "others/auppa.pak", "cannot open the file"},
     };
-    for (const Damage &damage : damages) {
-        SCOPED_TRACE(damage.name);
-        Library library = test::SmallLibrary();
-        if (damage.beforeWriting)
-            damage.beforeWriting(library);
-        test::TempDir dir;
-        writer::WriteLibrary(dir.path(), library, {writer::CompressionLevel::Fast});
-        if (damage.afterWriting)
-            damage.afterWriting(dir.path());
+    ExpectEachListed(damages, false);
+}
 
-        const CheckReport report = CheckLibrary(dir.str(), {});
-        bool found = false;
-        for (const Problem &problem : report.problems) {
-            found = found || (problem.file.ends_with(damage.file) &&
-                              problem.message.find(damage.message) != std::string::npos);
-        }
-        EXPECT_TRUE(found) << "expected " << damage.file << ": " << damage.message << "\ngot:\n"
-                           << Describe(report);
+// Gives word `word` (a line of DIC.SDB, from 0) these hits, packed at the end of the hit store;
+// the index claims `extra` hits more than there are.
+void PlantHits(const fs::path &root, canon::Collection collection, std::size_t word,
+               const std::vector<searchproc::HitRecord> &hits, int extra = 0) {
+    std::string list;
+    for (const searchproc::HitRecord &hit : hits)
+        searchproc::AppendHitRecord(list, hit);
+    const std::string packed = writer::LzoCompress(list, writer::CompressionLevel::Fast);
+    const fs::path store = root / "bible" / searchproc::HitStoreFile(collection);
+    std::string entry;
+    writer::AppendI32(entry, static_cast<std::int32_t>(hits.size()) + extra);
+    writer::AppendI32(entry, static_cast<std::int32_t>(fs::file_size(store)));
+    writer::AppendI32(entry, static_cast<std::int32_t>(packed.size()));
+    Rewrite(store, [&](std::string &b) { b += packed; });
+    Rewrite(root / "bible" / searchproc::WordIndexFile(collection),
+            [&](std::string &b) { b.replace(word * 12, 12, entry); });
+}
 
-        std::ostringstream out, err;
-        EXPECT_EQ(RunCommandLine({"check", dir.str()}, out, err), 1);
-        EXPECT_NE(out.str().find(damage.message), std::string::npos) << out.str();
+// Read straight from the archive: the reader's cached copy could outlive a rewrite that keeps
+// the file's size within one clock tick.
+std::vector<searchproc::PlaceRecord> ReadPlaces(const fs::path &root, canon::Collection collection,
+                                                int volume) {
+    std::string bytes;
+    uunpak::UnpakMember((root / "bible" / searchproc::PlaceArchiveFile(collection)).string(),
+                        searchproc::PlaceMemberName(collection, volume), bytes);
+    std::vector<searchproc::PlaceRecord> places;
+    for (std::size_t at = 0; at + 10 <= bytes.size(); at += 10)
+        places.push_back({ReadU16(bytes, at), ReadI32(bytes, at + 2), ReadI32(bytes, at + 6)});
+    return places;
+}
+
+std::string PackPlaces(const std::vector<searchproc::PlaceRecord> &places) {
+    std::string bytes;
+    for (const searchproc::PlaceRecord &place : places) {
+        writer::AppendU16(bytes, place.number);
+        writer::AppendI32(bytes, place.start);
+        writer::AppendI32(bytes, place.end);
     }
+    return bytes;
+}
+
+// Rewrites the place table of volume 1; volume 2 keeps its own.
+void ChangePlaces(const fs::path &root, canon::Collection collection,
+                  const std::function<void(std::vector<searchproc::PlaceRecord> &)> &change) {
+    std::vector<writer::ArchiveMember> members;
+    for (int volume = 1; volume <= 2; ++volume) {
+        auto places = ReadPlaces(root, collection, volume);
+        if (volume == 1)
+            change(places);
+        members.push_back({searchproc::PlaceMemberName(collection, volume), PackPlaces(places)});
+    }
+    test::WriteBytes(root / "bible" / searchproc::PlaceArchiveFile(collection),
+                     writer::PackArchive(members, writer::CompressionLevel::Fast));
+}
+
+std::int32_t TextSize(const fs::path &root, canon::Collection collection, int volume) {
+    return static_cast<std::int32_t>(
+        canon::ReadText(BibleFolder(root.string()), collection, volume).size());
+}
+
+TEST(Check, EachSearchFileDamageIsListedWithItsFile) {
+    using canon::Collection;
+    const Damage damages[] = {
+        {"word list missing", nullptr,
+         [](const fs::path &root) { fs::remove(root / "bible/DIC.SDB"); }, "bible/DIC.SDB",
+         "is missing"},
+        {"hit store missing", nullptr,
+         [](const fs::path &root) { fs::remove(root / "bible/ATSDB.PAK"); }, "bible/ATSDB.PAK",
+         "is missing"},
+        {"counts unreadable", nullptr,
+         [](const fs::path &root) {
+             fs::remove(root / "bible/TP.SDM");
+             fs::create_directory(root / "bible/TP.SDM");
+         },
+         "bible/TP.SDM", "is a folder, not a file"},
+        {"word list out of order", nullptr,
+         [](const fs::path &root) {
+             Rewrite(root / "bible/DIC.SDB", [](std::string &b) {
+                 const std::size_t second = b.find("\r\n") + 2;
+                 const std::size_t third = b.find("\r\n", second) + 2;
+                 b = b.substr(second, third - second) + b.substr(0, second) + b.substr(third);
+             });
+         },
+         "bible/DIC.SDB", "is not in byte order: line 2 comes before line 1"},
+        {"word list repeats a word", nullptr,
+         [](const fs::path &root) {
+             Rewrite(root / "bible/DIC.SDB", [](std::string &b) { b += b.substr(0, b.find('\n') + 1); });
+         },
+         "bible/DIC.SDB", "holds a word twice"},
+        {"word list with an empty line", nullptr,
+         [](const fs::path &root) {
+             Rewrite(root / "bible/DIC.SDB", [](std::string &b) { b = "\r\n" + b; });
+         },
+         "bible/DIC.SDB", "line 1 is empty"},
+        {"word index short", nullptr,
+         [](const fs::path &root) {
+             Rewrite(root / "bible/TPSDB.IDX", [](std::string &b) { b.resize(b.size() - 12); });
+         },
+         "bible/TPSDB.IDX", "words of DIC.SDB need"},
+        {"hit list past the store", nullptr,
+         [](const fs::path &root) {
+             std::string offset;
+             writer::AppendI32(offset, std::int32_t(fs::file_size(root / "bible/TPSDB.PAK")));
+             Rewrite(root / "bible/TPSDB.IDX", [&](std::string &b) { b.replace(4, 4, offset); });
+         },
+         "bible/TPSDB.PAK", "word 1: a word's hit list lies outside the file"},
+        {"more hits claimed than packed", nullptr,
+         [](const fs::path &root) { PlantHits(root, Collection::Atthakatha, 2, {{1, 0}}, 1); },
+         "bible/ATSDB.PAK", "word 3: a word's hit list is damaged"},
+        {"hits out of order", nullptr,
+         [](const fs::path &root) { PlantHits(root, Collection::Tipitaka, 3, {{2, 10}, {1, 20}}); },
+         "bible/TPSDB.PAK", "word 4: hit 2 (volume 1, offset 20) is out of order"},
+        {"a hit twice", nullptr,
+         [](const fs::path &root) {
+             PlantHits(root, Collection::Tipitaka, 3, {{1, 10}, {2, 4}, {2, 4}});
+         },
+         "bible/TPSDB.PAK", "word 4: hit 3 (volume 2, offset 4) is out of order"},
+        {"hit in volume 3 of 2", nullptr,
+         [](const fs::path &root) { PlantHits(root, Collection::Tipitaka, 0, {{1, 0}, {3, 0}}); },
+         "bible/TPSDB.PAK", "word 1: hit 2 (volume 3, offset 0) names a volume outside"},
+        {"hit in volume 0", nullptr,
+         [](const fs::path &root) { PlantHits(root, Collection::Atthakatha, 0, {{0, 0}}); },
+         "bible/ATSDB.PAK", "word 1: hit 1 (volume 0, offset 0) names a volume outside"},
+        {"hit just past its text", nullptr,
+         [](const fs::path &root) {
+             PlantHits(root, Collection::Tipitaka, 0,
+                       {{2, TextSize(root, Collection::Tipitaka, 2)}});
+         },
+         "bible/TPSDB.PAK", "lies outside the volume's text"},
+        {"hit before its text", nullptr,
+         [](const fs::path &root) { PlantHits(root, Collection::Atthakatha, 0, {{1, -1}}); },
+         "bible/ATSDB.PAK", "hit 1 (volume 1, offset -1) lies outside the volume's text"},
+        {"counts too long", nullptr,
+         [](const fs::path &root) {
+             Rewrite(root / "bible/AT.SDM", [](std::string &b) { b += 'x'; });
+         },
+         "bible/AT.SDM", "has 1025 bytes; the character counts need 1024"},
+        {"counts disagree with the texts", nullptr,
+         [](const fs::path &root) {
+             Rewrite(root / "bible/TP.SDM", [](std::string &b) { ++b[0]; });
+         },
+         "bible/TP.SDM", "the counts add up to"},
+        {"place member missing", nullptr,
+         [](const fs::path &root) {
+             const auto places = ReadPlaces(root, Collection::Tipitaka, 1);
+             test::WriteBytes(root / "bible/TPSNDB.PAK",
+                              writer::PackArchive({{"TPNUM01.SDB", PackPlaces(places)}},
+                                                  writer::CompressionLevel::Fast));
+         },
+         "bible/TPSNDB.PAK", "has no member TPNUM02.SDB"},
+        {"places out of order", nullptr,
+         [](const fs::path &root) {
+             ChangePlaces(root, Collection::Atthakatha, [](auto &p) { std::swap(p[0], p[1]); });
+         },
+         "bible/ATSPDB.PAK", "ADAT01.SPD record 2 is out of order (place 1, bytes 0 to"},
+        {"places overlap", nullptr,
+         [](const fs::path &root) {
+             ChangePlaces(root, Collection::Tipitaka, [](auto &p) { p[2].start = p[1].end; });
+         },
+         "bible/TPSNDB.PAK", "TPNUM01.SDB record 3 overlaps the place before it (place 3"},
+        {"place starts after it ends", nullptr,
+         [](const fs::path &root) {
+             ChangePlaces(root, Collection::Atthakatha,
+                          [](auto &p) { p[1].start = p[1].end + 1; });
+         },
+         "bible/ATSPDB.PAK", "ADAT01.SPD record 2 starts after it ends"},
+        {"place past its text", nullptr,
+         [](const fs::path &root) {
+             const std::int32_t size = TextSize(root, Collection::Tipitaka, 1);
+             ChangePlaces(root, Collection::Tipitaka, [&](auto &p) { p.back().end = size; });
+         },
+         "bible/TPSNDB.PAK", "lies outside the volume's text of"},
+    };
+    ExpectEachListed(damages, true);
 }
 
 } // namespace

@@ -12,10 +12,13 @@
 #include "reader/data/textlines.h"
 #include "reader/data/tlinkaproc.h"
 #include "reader/data/uunpak.h"
+#include "reader/search/searchfiles.h"
 
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <system_error>
+#include <unordered_map>
 
 namespace palora::tool {
 
@@ -361,18 +364,234 @@ private:
         }
     }
 
+    // The search files: the word list, and per collection the word index with its hit store,
+    // the character counts and the place tables, each against the volume texts it describes.
     void checkSearchFiles() {
-        static const char *const files[] = {"DIC.SDB",    "TPSDB.IDX", "ATSDB.IDX",
-                                            "TPSDB.PAK",  "ATSDB.PAK", "TP.SDM",
-                                            "AT.SDM",     "TPSNDB.PAK", "ATSPDB.PAK"};
         if (!m_options.search) {
             m_report.notes.push_back("the search files were not checked (ask with --search)");
             return;
         }
-        for (const char *file : files) {
-            const std::string path = JoinPath(BibleFolder(m_root), file);
-            if (!std::filesystem::exists(path))
-                problem(path, "is missing");
+        const std::string bible = BibleFolder(m_root);
+        auto present = [&](const std::string &file) {
+            const std::string path = JoinPath(bible, file);
+            std::error_code error;
+            if (std::filesystem::exists(path, error))
+                return true;
+            problem(path, "is missing");
+            return false;
+        };
+        std::optional<std::size_t> words;
+        if (present(searchproc::WordListFile))
+            words = checkWordList(JoinPath(bible, searchproc::WordListFile));
+        for (Collection collection : {Collection::Tipitaka, Collection::Atthakatha}) {
+            const bool index = present(searchproc::WordIndexFile(collection));
+            const bool store = present(searchproc::HitStoreFile(collection));
+            const bool counts = present(searchproc::CharacterCountsFile(collection));
+            const bool places = present(searchproc::PlaceArchiveFile(collection));
+            const auto texts = textSizes(collection);
+            if (index && store)
+                checkWordIndex(collection, words, texts);
+            if (counts)
+                checkCharacterCounts(collection, texts);
+            if (places)
+                checkPlaceTables(collection, texts);
+        }
+    }
+
+    // A damaged index or table could name a fault on every record; the first few say enough.
+    static constexpr int MaxFaultsPerFile = 20;
+
+    // The byte size of each volume text as the text archive's directory gives it, -1 where it
+    // cannot say; nothing when the list of volumes cannot be read. checkCanon reports why.
+    std::optional<std::vector<std::int64_t>> textSizes(Collection collection) {
+        std::optional<std::vector<std::int64_t>> sizes;
+        try {
+            sizes.emplace(catalog::ReadList(JoinPath(m_root, ListName(collection))).size(), -1);
+            const ReadOnlyFile archive(
+                JoinPath(BibleFolder(m_root), canon::ArchiveName(collection, Kind::Text)));
+            const uunpak::ArchiveDirectory directory = uunpak::ReadDirectory(archive);
+            for (std::size_t v = 0; v < sizes->size(); ++v) {
+                const auto *entry = uunpak::FindEntry(
+                    directory, canon::MemberName(collection, Kind::Text, static_cast<int>(v + 1)));
+                if (entry)
+                    (*sizes)[v] = entry->unpackedSize;
+            }
+        } catch (const DataError &) {
+        }
+        return sizes;
+    }
+
+    // One word a line, in byte order, each once. Gives the number of lines.
+    std::optional<std::size_t> checkWordList(const std::string &path) {
+        std::optional<std::size_t> count;
+        guarded(path, [&] {
+            const std::vector<std::string> words = SplitListLines(ReadWholeFile(path));
+            std::unordered_map<std::string_view, std::size_t> seen;
+            bool orderReported = false;
+            bool twiceReported = false;
+            bool emptyReported = false;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                const auto line = [i] { return "line " + Number(long(i) + 1); };
+                if (words[i].empty() && !emptyReported) {
+                    problem(path, line() + " is empty");
+                    emptyReported = true;
+                }
+                if (i > 0 && words[i - 1] > words[i] && !orderReported) {
+                    problem(path, "is not in byte order: " + line() + " comes before line " +
+                                      Number(long(i)));
+                    orderReported = true;
+                }
+                const auto [first, added] = seen.emplace(words[i], i);
+                if (!added && !twiceReported) {
+                    problem(path, "holds a word twice: " + line() + " repeats line " +
+                                      Number(long(first->second) + 1));
+                    twiceReported = true;
+                }
+            }
+            count = words.size();
+        });
+        return count;
+    }
+
+    void checkWordIndex(Collection collection, std::optional<std::size_t> words,
+                        const std::optional<std::vector<std::int64_t>> &texts) {
+        const std::string bible = BibleFolder(m_root);
+        const std::string indexPath = JoinPath(bible, searchproc::WordIndexFile(collection));
+        const std::string storePath = JoinPath(bible, searchproc::HitStoreFile(collection));
+        guarded(indexPath, [&] {
+            const std::uint64_t indexSize = ReadOnlyFile(indexPath).size();
+            if (words && indexSize != *words * searchproc::WordIndexEntryBytes)
+                problem(indexPath, "has " + Number(long(indexSize)) + " bytes; the " +
+                                       Number(long(*words)) + " words of " +
+                                       searchproc::WordListFile + " need " +
+                                       Number(long(*words * searchproc::WordIndexEntryBytes)));
+            const searchproc::WordIndex index(bible, collection);
+            int faults = 0;
+            const std::uint64_t entries = indexSize / searchproc::WordIndexEntryBytes;
+            for (std::uint64_t word = 0; word < entries && faults < MaxFaultsPerFile; ++word) {
+                const searchproc::WordIndexEntry entry = index.entry(word);
+                if (entry.hitCount <= 0)
+                    continue;
+                const std::string which = "word " + Number(long(word) + 1);
+                std::string fault;
+                try {
+                    fault = HitListFault(index.hits(entry), texts);
+                } catch (const DataError &error) {
+                    fault = error.fault() + " (" + Number(entry.hitCount) + " hits, " +
+                            Number(entry.packedSize) + " bytes at " + Number(entry.offset) + ")";
+                }
+                if (!fault.empty()) {
+                    problem(storePath, which + ": " + fault);
+                    ++faults;
+                }
+            }
+            if (faults >= MaxFaultsPerFile)
+                problem(storePath, "the remaining hit lists were not checked after " +
+                                       Number(faults) + " faults");
+        });
+    }
+
+    // Hits ordered by volume, then offset, each inside a volume text of the collection.
+    static std::string HitListFault(const std::vector<searchproc::HitRecord> &hits,
+                                    const std::optional<std::vector<std::int64_t>> &texts) {
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            const searchproc::HitRecord &hit = hits[i];
+            const std::string which = "hit " + Number(long(i) + 1) + " (volume " +
+                                      Number(hit.volume) + ", offset " + Number(hit.offset) +
+                                      ")";
+            if (i > 0 && std::pair(hits[i - 1].volume, hits[i - 1].offset) >=
+                             std::pair(hit.volume, hit.offset))
+                return which + " is out of order";
+            if (!texts)
+                continue;
+            if (hit.volume < 1 || hit.volume > texts->size())
+                return which + " names a volume outside the collection's " +
+                       Number(long(texts->size()));
+            const std::int64_t size = (*texts)[hit.volume - 1U];
+            if (size >= 0 && (hit.offset < 0 || hit.offset >= size))
+                return which + " lies outside the volume's text of " + Number(size) + " bytes";
+        }
+        return {};
+    }
+
+    void checkCharacterCounts(Collection collection,
+                              const std::optional<std::vector<std::int64_t>> &texts) {
+        const std::string bible = BibleFolder(m_root);
+        const std::string path = JoinPath(bible, searchproc::CharacterCountsFile(collection));
+        guarded(path, [&] {
+            const std::uint64_t size = ReadOnlyFile(path).size();
+            if (size != 1024) {
+                problem(path, "has " + Number(long(size)) +
+                                  " bytes; the character counts need 1024");
+                return;
+            }
+            const auto counts = searchproc::ReadCharacterCounts(bible, collection);
+            if (!texts || std::find(texts->begin(), texts->end(), -1) != texts->end())
+                return;
+            std::int64_t counted = 0;
+            for (std::int32_t count : counts)
+                counted += count;
+            std::int64_t bytes = 0;
+            for (std::int64_t text : *texts)
+                bytes += text;
+            if (counted != bytes)
+                problem(path, "the counts add up to " + Number(counted) +
+                                  " bytes but the volume texts hold " + Number(bytes));
+        });
+    }
+
+    // One member per volume; its places in order of their bytes, apart and inside the text.
+    void checkPlaceTables(Collection collection,
+                          const std::optional<std::vector<std::int64_t>> &texts) {
+        const std::string bible = BibleFolder(m_root);
+        const std::string path = JoinPath(bible, searchproc::PlaceArchiveFile(collection));
+        const auto directory = checkArchive(path);
+        if (!directory || !texts)
+            return;
+        for (std::size_t v = 0; v < texts->size(); ++v) {
+            const int volume = static_cast<int>(v + 1);
+            const std::string member = searchproc::PlaceMemberName(collection, volume);
+            const uunpak::DirectoryEntry *entry = uunpak::FindEntry(*directory, member);
+            if (!entry) {
+                problem(path, "has no member " + member);
+                continue;
+            }
+            if (entry->unpackedSize % searchproc::PlaceRecordBytes != 0)
+                problem(path, member + " has " + Number(entry->unpackedSize) +
+                                  " bytes, not whole 10-byte records");
+            guarded(path, [&] {
+                checkPlaces(path, member, searchproc::ReadPlaceTable(bible, collection, volume),
+                            (*texts)[v]);
+            });
+        }
+    }
+
+    void checkPlaces(const std::string &path, const std::string &member,
+                     const std::vector<searchproc::PlaceRecord> &places, std::int64_t textSize) {
+        std::int64_t previousStart = -1;
+        std::int64_t previousEnd = -1;
+        int faults = 0;
+        for (std::size_t i = 0; i < places.size() && faults < MaxFaultsPerFile; ++i) {
+            const searchproc::PlaceRecord &place = places[i];
+            std::string fault;
+            if (place.start > place.end)
+                fault = "starts after it ends";
+            else if (place.start < 0)
+                fault = "starts before the text";
+            else if (textSize >= 0 && place.end >= textSize)
+                fault = "lies outside the volume's text of " + Number(textSize) + " bytes";
+            else if (place.start < previousStart)
+                fault = "is out of order";
+            else if (place.start <= previousEnd)
+                fault = "overlaps the place before it";
+            if (!fault.empty()) {
+                problem(path, member + " record " + Number(long(i) + 1) + " " + fault +
+                                  " (place " + Number(place.number) + ", bytes " +
+                                  Number(place.start) + " to " + Number(place.end) + ")");
+                ++faults;
+            }
+            previousStart = std::max<std::int64_t>(previousStart, place.start);
+            previousEnd = std::max<std::int64_t>(previousEnd, place.end);
         }
     }
 
