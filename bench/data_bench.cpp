@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <lzo1x.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -111,6 +112,8 @@ struct LookupFixture {
         for (int item = 1; item <= 2600; ++item)
             library.tipitakaLinks[{1, item}] = {1, 1};
         writer::WriteLibrary(root, library, {writer::CompressionLevel::Fast});
+        // Files changed in the last two seconds are never served from the cache.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     }
 };
 

@@ -15,9 +15,14 @@ std::string LzoCompress(std::string_view bytes, CompressionLevel level) {
     });
     // The worst case the LZO documentation gives for incompressible input.
     std::string packed(bytes.size() + bytes.size() / 16 + 64 + 3, '\0');
-    const std::size_t workSize =
-        level == CompressionLevel::Best ? LZO1X_999_MEM_COMPRESS : LZO1X_1_MEM_COMPRESS;
-    const auto work = std::make_unique<unsigned char[]>(workSize);
+    // One work area per thread and level: zeroing a fresh one for every small stream (a hit
+    // list, an article) would cost more than compressing it.
+    thread_local std::unique_ptr<unsigned char[]> fastWork;
+    thread_local std::unique_ptr<unsigned char[]> bestWork;
+    auto &work = level == CompressionLevel::Best ? bestWork : fastWork;
+    if (!work)
+        work = std::make_unique_for_overwrite<unsigned char[]>(
+            level == CompressionLevel::Best ? LZO1X_999_MEM_COMPRESS : LZO1X_1_MEM_COMPRESS);
     lzo_uint packedSize = packed.size();
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     auto *out = reinterpret_cast<unsigned char *>(packed.data());

@@ -189,6 +189,12 @@ int LineToItem(std::string_view folder, int volume, int line) {
     return LineToItemIn(ReadItemBlock(folder, volume), line);
 }
 
+std::uint32_t ItemLinesIn(std::string_view itemBlock, int item) {
+    if (item < 1 || item > ItemSlots)
+        return 0;
+    return ItemRecord(itemBlock, item);
+}
+
 std::uint32_t ItemLines(std::string_view folder, int volume, int item) {
     if (volume < 1 || item < 1 || item > ItemSlots)
         return 0;

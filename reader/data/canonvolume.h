@@ -56,5 +56,6 @@ std::uint32_t ItemLines(std::string_view folder, int volume, int item);
 int LineToPageIn(const std::vector<PageRange> &pages, int line);
 std::string ReadItemBlock(std::string_view folder, int volume); // up to 10400 bytes
 int LineToItemIn(std::string_view itemBlock, int line);
+std::uint32_t ItemLinesIn(std::string_view itemBlock, int item);
 
 } // namespace palora::canon

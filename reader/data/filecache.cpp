@@ -1,6 +1,7 @@
 #include "reader/data/filecache.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace palora {
 
@@ -16,13 +17,28 @@ bool IdentityOf(const std::string &path, FileIdentity &identity) {
     return true;
 }
 
+namespace {
+
+// File times advance in coarse steps: a file rewritten within the step in which it was read
+// keeps its times. A file changed in the last two seconds is therefore read every time.
+bool RecentlyChanged(const FileIdentity &identity) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+    constexpr std::int64_t Window = 2'000'000'000LL;
+    return nowNs - identity.changed < Window || nowNs - identity.modified < Window;
+}
+
+} // namespace
+
 FileCache::FileCache(std::size_t maxBytes, std::size_t maxEntries)
     : m_maxBytes(maxBytes), m_maxEntries(maxEntries) {}
 
 std::shared_ptr<const std::string> FileCache::get(const std::string &path, const std::string &key,
                                                   const std::function<std::string()> &load) {
     FileIdentity identity;
-    if (!m_enabled.load(std::memory_order_relaxed) || !IdentityOf(path, identity))
+    if (!m_enabled.load(std::memory_order_relaxed) || !IdentityOf(path, identity) ||
+        RecentlyChanged(identity))
         return std::make_shared<const std::string>(load());
     {
         const std::lock_guard lock(m_mutex);

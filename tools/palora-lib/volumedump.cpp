@@ -19,7 +19,7 @@ void WriteTipitakaTables(JsonWriter &json, const std::string &bible, int volume,
     json.endArray();
     json.key("items").beginObject();
     for (int item = 1; item <= canon::ItemSlots; ++item) {
-        const std::uint32_t range = canon::ItemLines(bible, volume, item);
+        const std::uint32_t range = canon::ItemLinesIn(block, item);
         if (range == 0)
             continue;
         json.key(std::to_string(item)).beginArray();
