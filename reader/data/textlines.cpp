@@ -1,5 +1,9 @@
 #include "reader/data/textlines.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace palora {
 
 namespace {
@@ -11,8 +15,8 @@ struct LineEnd {
 };
 
 LineEnd FindLineEnd(std::string_view text, std::size_t start) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos)
+    const std::size_t end = FindLineBreak(text, start);
+    if (end == text.size())
         return {text.size(), text.size()};
     const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
     return {end, end + (crlf ? 2 : 1)};
@@ -33,6 +37,27 @@ std::string_view CutAtZero(std::string_view text) {
 }
 
 } // namespace
+
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    std::size_t at = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        const int mask = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (mask != 0)
+            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if (bytes[at] <= '\r' && (bytes[at] == '\r' || bytes[at] == '\n'))
+            return at;
+    }
+    return text.size();
+}
 
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -8,6 +8,9 @@
 
 namespace palora {
 
+// The first CR or LF at or after `from`, or the end of the text.
+std::size_t FindLineBreak(std::string_view text, std::size_t from);
+
 // Lines of a text as the text view shows them: CR LF, a lone CR and a lone LF each end a line;
 // a final line break starts no further line. The views hold the volume texts this way.
 std::vector<std::string_view> SplitTextLines(std::string_view text);

@@ -4,8 +4,10 @@
 #include "reader/data/dataerror.h"
 #include "reader/data/littleendian.h"
 #include "reader/data/lookupcache.h"
+#include "reader/data/textlines.h"
 #include "reader/data/uunpak.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace palora::searchproc {
@@ -55,6 +57,42 @@ std::string PlaceArchiveFile(Collection collection) {
 std::string PlaceMemberName(Collection collection, int volume) {
     return IsTipitaka(collection) ? "TPNUM" + canon::TwoDigits(volume) + ".SDB"
                                   : "ADAT" + canon::TwoDigits(volume) + ".SPD";
+}
+
+std::shared_ptr<const WordList> ReadWordList(std::string_view folder) {
+    static std::mutex mutex;
+    static std::shared_ptr<const WordList> last;
+    const auto bytes = lookupcache::FileBytes(JoinPath(folder, WordListFile));
+    const std::lock_guard lock(mutex);
+    if (last && last->bytes == bytes)
+        return last;
+    auto list = std::make_shared<WordList>();
+    list->bytes = bytes;
+    std::string_view text(*bytes);
+    text = text.substr(0, text.find('\0'));
+    list->words = SplitTextLines(text);
+    last = list;
+    return last;
+}
+
+std::vector<std::size_t> WordList::numbersOf(std::string_view word) const {
+    auto byWord = [this](std::uint32_t a, std::uint32_t b) {
+        const int order = words[a].compare(words[b]);
+        return order < 0 || (order == 0 && a < b);
+    };
+    // Sorted once per list, on the first exact lookup.
+    std::call_once(m_sortedOnce, [&] {
+        m_sorted.resize(words.size());
+        for (std::uint32_t i = 0; i < m_sorted.size(); ++i)
+            m_sorted[i] = i;
+        std::sort(m_sorted.begin(), m_sorted.end(), byWord);
+    });
+    auto first = std::partition_point(m_sorted.begin(), m_sorted.end(),
+                                      [&](std::uint32_t i) { return words[i] < word; });
+    std::vector<std::size_t> numbers;
+    for (; first != m_sorted.end() && words[*first] == word; ++first)
+        numbers.push_back(*first);
+    return numbers;
 }
 
 void AppendHitRecord(std::string &table, const HitRecord &record) {

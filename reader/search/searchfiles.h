@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,20 @@ struct WordIndexEntry {
     std::int32_t offset = 0;   // of the packed hit list in the hit store
     std::int32_t packedSize = 0;
 };
+
+// The word list "DIC.SDB" as lines (a zero byte ends it), kept while the file is unchanged.
+struct WordList {
+    std::shared_ptr<const std::string> bytes;
+    std::vector<std::string_view> words; // views into bytes
+
+    // The numbers of the words equal to `word`, in list order.
+    std::vector<std::size_t> numbersOf(std::string_view word) const;
+
+private:
+    mutable std::once_flag m_sortedOnce;
+    mutable std::vector<std::uint32_t> m_sorted; // word numbers by word, then number
+};
+std::shared_ptr<const WordList> ReadWordList(std::string_view folder);
 
 void AppendHitRecord(std::string &table, const HitRecord &record);
 HitRecord ReadHitRecord(std::string_view bytes, std::size_t at);

@@ -4,6 +4,8 @@
 #include "reader/data/cp874.h"
 #include "reader/data/dataerror.h"
 #include "reader/data/lookupcache.h"
+#include "reader/data/textlines.h"
+#include "reader/search/bytescan.h"
 #include "reader/search/volumetexts.h"
 
 #include <algorithm>
@@ -202,25 +204,22 @@ bool WordMatches(std::string_view word, const Phrase &phrase) {
 }
 
 void Search::lookUpWordIndex(const Phrase &phrase) {
-    const auto list = lookupcache::FileBytes(JoinPath(m_request.searchFolder, WordListFile));
+    const auto list = ReadWordList(m_request.searchFolder);
     const WordIndex index(m_request.searchFolder, m_request.collection);
     const std::string hitTable = tablePath(HitTableFile);
     m_outcome.tablePath = hitTable;
     WriteTable(hitTable, {});
 
-    // The word list is read as a string list: a zero byte ends it.
-    std::string_view words(*list);
-    words = words.substr(0, words.find('\0'));
+    // A whole-word phrase can only be equal to words: those are looked up, not walked to.
+    std::vector<std::size_t> exact;
+    const bool whole = phrase.form == PhraseForm::FormWhole;
+    if (whole)
+        exact = list->numbersOf(phrase.text);
+    const std::size_t count = whole ? exact.size() : list->words.size();
     std::string table;
-    std::size_t line = 0;
-    std::size_t start = 0;
-    while (start < words.size()) {
-        std::size_t end = words.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = words.size();
-        const std::string_view word = words.substr(start, end - start);
-        start = end + ((end + 1 < words.size() && words[end] == '\r' && words[end + 1] == '\n') ? 2 : 1);
-        const std::size_t wordNumber = line++;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t wordNumber = whole ? exact[n] : n;
+        const std::string_view word = list->words[wordNumber];
         if (word.size() < phrase.text.size() || !WordMatches(word, phrase))
             continue;
         const WordIndexEntry entry = index.entry(wordNumber);
@@ -251,23 +250,18 @@ void Search::scanForPhrase(const std::string &phrase) {
                 std::vector<std::int32_t> offsets;
                 const auto volumeText = text(i);
                 const std::string_view text(*volumeText);
-                std::size_t from = 0;
-                while (from < text.size()) {
-                    const void *found = std::memchr(text.data() + from, rarest.byte, text.size() - from);
-                    if (found == nullptr)
-                        break;
-                    const auto q = static_cast<std::size_t>(static_cast<const char *>(found) - text.data());
-                    from = q + 1;
+                ScanForByte<true>(text, rarest.byte, StartOf(phrase, rarest.position), [&](std::size_t q) {
                     const auto start = CandidateStart(text, q, rarest.position, phrase[0]);
                     if (!start || !MatchesWithLineBreaks(text, *start, phrase, text.size()))
-                        continue;
+                        return q + 1;
                     // The retry two bytes back can land on an occurrence already found.
                     const auto offset = static_cast<std::int32_t>(*start);
                     const std::size_t n = offsets.size();
                     if ((n >= 1 && offsets[n - 1] == offset) || (n >= 2 && offsets[n - 2] == offset))
-                        continue;
+                        return q + 1;
                     offsets.push_back(offset);
-                }
+                    return q + 1;
+                });
                 return offsets;
             },
             [&](std::size_t i, const std::vector<std::int32_t> &offsets) {
@@ -409,22 +403,15 @@ void Search::runAdjacent() {
                 std::vector<AdjacentHit> found;
                 const auto volumeText = text(i);
                 const std::string_view text(*volumeText);
-                std::size_t from = 0;
-                while (from < text.size()) {
-                    const void *at = std::memchr(text.data() + from, rarest.byte, text.size() - from);
-                    if (at == nullptr)
-                        break;
-                    const auto q = static_cast<std::size_t>(static_cast<const char *>(at) - text.data());
-                    if (IsGap(text[q])) {
-                        // A tab is in no word: nothing matches here.
-                        from = q + 1;
-                        continue;
-                    }
+                ScanForByte<false>(text, rarest.byte, PhraseStart{}, [&](std::size_t q) {
+                    // A tab is in no word: nothing matches here.
+                    if (IsGap(text[q]))
+                        return q + 1;
                     std::size_t wordEnd = q;
                     if (auto hit = MatchAround(text, q, phrases, rarest.phrase, wordEnd))
                         found.push_back(std::move(*hit));
-                    from = wordEnd + 1;
-                }
+                    return wordEnd + 1;
+                });
                 return found;
             },
             [&](std::size_t i, std::vector<AdjacentHit> &found) {
@@ -511,24 +498,17 @@ void Search::runSamePlace() {
                 const auto volumeText = text(i);
                 const std::string_view text(*volumeText);
                 std::optional<PlaceRecord> examined;
-                std::size_t from = 0;
-                while (from < text.size()) {
-                    const void *at = std::memchr(text.data() + from, rarest.byte, text.size() - from);
-                    if (at == nullptr)
-                        break;
-                    const auto q = static_cast<std::size_t>(static_cast<const char *>(at) - text.data());
+                ScanForByte<true>(text, rarest.byte, StartOf(t, rarest.position), [&](std::size_t q) {
                     const auto start = CandidateStart(text, q, rarest.position, t[0]);
-                    if (!start || !MatchesWithLineBreaks(text, *start, t, text.size())) {
-                        from = q + 1;
-                        continue;
-                    }
+                    if (!start || !MatchesWithLineBreaks(text, *start, t, text.size()))
+                        return q + 1;
                     const auto place = FindPlace(places, static_cast<std::int32_t>(*start));
-                    if (!place) {
-                        from = q + 1; // an offset no place covers is passed over
-                        continue;
-                    }
-                    const std::size_t placeStart = static_cast<std::size_t>(std::clamp<std::int64_t>(place->start, 0, std::int64_t(text.size())));
-                    const std::size_t placeEnd = static_cast<std::size_t>(std::clamp<std::int64_t>(place->end, 0, std::int64_t(text.size())));
+                    if (!place)
+                        return q + 1; // an offset no place covers is passed over
+                    const auto placeStart = static_cast<std::size_t>(
+                        std::clamp<std::int64_t>(place->start, 0, std::int64_t(text.size())));
+                    const auto placeEnd = static_cast<std::size_t>(
+                        std::clamp<std::int64_t>(place->end, 0, std::int64_t(text.size())));
                     // Resuming at a place's End can reach the same place again: it gets one record.
                     if (examined != place) {
                         examined = place;
@@ -542,8 +522,8 @@ void Search::runSamePlace() {
                         if (record.offsets.size() == phrases.size())
                             found.push_back(std::move(record));
                     }
-                    from = std::max(placeEnd, q + 1);
-                }
+                    return std::max(placeEnd, q + 1);
+                });
                 return found;
             },
             [&](std::size_t i, const std::vector<SamePlaceRecord> &found) {

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Search speed on the full demo library (53 Tipitaka volumes of about 1.5 MB), in one run:
+#   full scan, first run      vs decompressing the 53 texts          goal <= 1.3
+#   full scan, run again      vs ripgrep over the same plain texts   goal <= 1.0
+#   word index, 50,000+ hits  vs the full scan (first run)           goal <= 0.05
+#   adjacent / same-place     vs the full scan (first run and again) goal <= 1.5
+# Each measurement runs in its own process and prints its peak memory.
+#
+# usage: bench/search_bench.sh [BUILD_DIR]     (default build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+tool=$build/tools/palora-lib/palora-lib
+bench=$build/bench/search_bench
+export_texts=$build/bench/library_texts
+library=build/bench-data/demo-full
+texts=build/bench-data/demo-full-texts
+
+if ! command -v rg >/dev/null; then
+  echo "search_bench: installing ripgrep"
+  if [[ $(id -u) -eq 0 ]]; then apt=(apt-get); else apt=(sudo -n apt-get); fi
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q ripgrep >/dev/null ||
+    { "${apt[@]}" update -q >/dev/null && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q ripgrep >/dev/null; }
+fi
+if [[ ! -f $library/bible/DIC.SDB ]]; then
+  echo "search_bench: making the full demo library in $library"
+  rm -rf "$library" "$texts"
+  "$tool" demo "$library" --scale full --level 1 >/dev/null
+fi
+if [[ ! -d $texts ]]; then
+  "$export_texts" "$library" "$texts.all" >/dev/null
+  mkdir -p "$texts"
+  mv "$texts.all"/tipitaka-* "$texts/" && rm -rf "$texts.all"
+fi
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for measurement in decompress scan-cold scan-warm ripgrep index adjacent-cold adjacent-warm \
+                   same-place-cold same-place-warm; do
+  "$bench" "$library" "$measurement" "$texts" | tee -a "$results"
+done
+
+python3 - "$results" <<'PY'
+import json, sys
+rows = {r["measurement"]: r for r in map(json.loads, open(sys.argv[1]))}
+def ratio(label, a, b, goal):
+    x = rows[a]["median_ms"] / rows[b]["median_ms"]
+    print(f"{label}: {a} / {b} = {x:.3f} (goal {goal})")
+print()
+print(f"commonest word: {rows['index']['hits_of_commonest_word']} hits")
+ratio("full scan, first run vs decompressing alone", "scan-cold", "decompress", "<= 1.3")
+ratio("full scan, run again vs ripgrep", "scan-warm", "ripgrep", "<= 1.0")
+ratio("word index vs full scan", "index", "scan-cold", "<= 0.05")
+ratio("adjacent vs full scan, first run", "adjacent-cold", "scan-cold", "<= 1.5")
+ratio("adjacent vs full scan, again", "adjacent-warm", "scan-warm", "<= 1.5")
+ratio("same-place vs full scan, first run", "same-place-cold", "scan-cold", "<= 1.5")
+ratio("same-place vs full scan, again", "same-place-warm", "scan-warm", "<= 1.5")
+for r in rows.values():
+    print(f"peak memory {r['measurement']}: {r['peak_MiB']} MiB")
+PY
