@@ -5,10 +5,13 @@
 #include "tools/palora-lib/librarycheck.h"
 #include "tools/palora-lib/searchcommand.h"
 #include "tools/palora-lib/volumedump.h"
+#include "writer/demo/demolibrary.h"
+#include "writer/libraryimport.h"
 #include "writer/librarysource.h"
 #include "writer/librarywriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -25,6 +28,9 @@ constexpr int ExitError = 2;
 const char *const Usage =
     "usage:\n"
     "  palora-lib build SOURCE OUT_DIR [--level 1|9]\n"
+    "  palora-lib demo OUT_DIR [--scale small|full] [--seed N] [--level 1|9]\n"
+    "  palora-lib import JSONL_DIR OUT_SOURCE [--collection tipitaka|atthakatha] [--field NAME]\n"
+    "                    [--replace]\n"
     "  palora-lib check LIBRARY [--search]\n"
     "  palora-lib dump LIBRARY --collection tipitaka|atthakatha --volume V\n"
     "  palora-lib search LIBRARY --collection tipitaka|atthakatha [--volume N] [--same-place]\n"
@@ -122,6 +128,78 @@ int Build(const Arguments &arguments, std::ostream &out, std::ostream &err) {
     return ExitOk;
 }
 
+writer::CompressionLevel ParseLevel(const std::string &level) {
+    if (level == "1")
+        return writer::CompressionLevel::Fast;
+    if (level == "9")
+        return writer::CompressionLevel::Best;
+    throw UsageError("--level must be 1 or 9");
+}
+
+int Demo(const Arguments &arguments, std::ostream &out) {
+    arguments.allowOnly({"scale", "seed", "level"});
+    arguments.expectPositional(1);
+    writer::demo::DemoOptions options;
+    const std::string scale = arguments.option("scale").value_or("small");
+    if (scale == "full")
+        options.scale = writer::demo::Scale::Full;
+    else if (scale != "small")
+        throw UsageError("--scale must be small or full");
+    if (const auto seed = arguments.option("seed")) {
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
+        if (seed->empty() || error != std::errc() || end != seed->data() + seed->size())
+            throw UsageError("--seed must be a whole number of 0 or more");
+        options.seed = value;
+    }
+    // Small libraries are for trying things out, full ones for measuring the real formats.
+    writer::WriteOptions write;
+    write.level = ParseLevel(
+        arguments.option("level").value_or(options.scale == writer::demo::Scale::Full ? "9" : "1"));
+    const auto started = std::chrono::steady_clock::now();
+    const writer::Library library = writer::demo::MakeDemoLibrary(options);
+    writer::WriteLibrary(arguments.positional[0], library, write);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    out << "wrote the " << scale << " demo library (seed " << options.seed << ") to "
+        << arguments.positional[0] << " in " << took.count() << " s\n";
+    return ExitOk;
+}
+
+int Import(const Arguments &arguments, std::ostream &out, std::ostream &err) {
+    arguments.allowOnly({"collection", "field", "replace"});
+    arguments.expectPositional(2);
+    writer::ImportOptions options;
+    options.input = arguments.positional[0];
+    options.output = arguments.positional[1];
+    options.collection = ParseCollection(arguments.option("collection").value_or("tipitaka"));
+    options.field = arguments.option("field").value_or("text");
+    if (options.field.empty())
+        throw UsageError("--field needs a key name");
+    options.replace = arguments.option("replace").has_value();
+    writer::ImportSummary summary;
+    try {
+        summary = writer::ImportJsonLines(options);
+    } catch (const writer::ImportError &error) {
+        constexpr std::size_t Shown = 50;
+        const auto &problems = error.problems();
+        for (std::size_t i = 0; i < problems.size() && i < Shown; ++i)
+            err << problems[i] << '\n';
+        if (problems.size() > Shown)
+            err << "... and " << problems.size() - Shown << " more\n";
+        err << problems.size() << " problem(s); nothing was written\n";
+        return ExitFailed;
+    }
+    for (const std::string &note : summary.notes)
+        out << "note: " << note << '\n';
+    out << "imported " << summary.records << " records into " << summary.volumes
+        << " volume file(s) under " << options.output.string() << ": " << summary.lines
+        << " lines, " << summary.pages << " pages, " << summary.items << " items, "
+        << summary.headings << " headings; " << summary.mapped << " legacy font character(s) "
+        << "mapped, " << summary.dropped << " invisible character(s) dropped, " << summary.replaced
+        << " replaced by \"?\"\n";
+    return ExitOk;
+}
+
 int Check(const Arguments &arguments, std::ostream &out) {
     arguments.allowOnly({"search"});
     arguments.expectPositional(1);
@@ -180,6 +258,10 @@ int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
     try {
         if (command == "build")
             return Build(Arguments(arguments, 1, {}), out, err);
+        if (command == "demo")
+            return Demo(Arguments(arguments, 1, {}), out);
+        if (command == "import")
+            return Import(Arguments(arguments, 1, {"replace"}), out, err);
         if (command == "check")
             return Check(Arguments(arguments, 1, {"search"}), out);
         if (command == "dump")

@@ -1,0 +1,426 @@
+// The demo library: complete and consistent, the same for the same seed, named as the Thai
+// editions are, and read back through the reader's lookups as it was generated.
+#include "reader/data/canonvolume.h"
+#include "reader/data/cataloglists.h"
+#include "reader/data/chantbooks.h"
+#include "reader/data/cp874.h"
+#include "reader/data/libraryfolders.h"
+#include "reader/data/saraproc.h"
+#include "reader/data/singlebook.h"
+#include "reader/data/textlines.h"
+#include "reader/data/thaidigits.h"
+#include "reader/data/tlinkaproc.h"
+#include "tests/support/fixturelibrary.h"
+#include "tests/support/tempdir.h"
+#include "tools/palora-lib/commandline.h"
+#include "tools/palora-lib/librarycheck.h"
+#include "writer/demo/demolibrary.h"
+#include "writer/demo/thaiorder.h"
+#include "writer/librarywriter.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace palora::writer::demo {
+namespace {
+
+namespace fs = std::filesystem;
+using canon::Collection;
+using test::Tis;
+
+constexpr std::uint64_t Seed = 7;
+
+// One small demo library for the whole suite, written by the command line, and the library the
+// generator describes for the same seed.
+class Demo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<test::TempDir>();
+        std::ostringstream out, err;
+        s_exit = tool::RunCommandLine({"demo", Root(), "--seed", std::to_string(Seed)}, out, err);
+        s_output = out.str() + err.str();
+        s_library = std::make_unique<Library>(MakeDemoLibrary({Scale::Small, Seed}));
+    }
+    static void TearDownTestSuite() {
+        s_library.reset();
+        s_dir.reset();
+    }
+    void SetUp() override { ASSERT_EQ(s_exit, 0) << s_output; }
+
+public:
+    static std::string Root() { return s_dir->str(); }
+    static std::string Bible() { return BibleFolder(Root()); }
+    static const Library &Generated() { return *s_library; }
+
+private:
+    static inline std::unique_ptr<test::TempDir> s_dir;
+    static inline std::unique_ptr<Library> s_library;
+    static inline int s_exit = -1;
+    static inline std::string s_output;
+};
+
+std::string Describe(const tool::CheckReport &report) {
+    std::string text;
+    for (const tool::Problem &problem : report.problems)
+        text += problem.file + ": " + problem.message + "\n";
+    return text;
+}
+
+// Every file under a folder, by relative path.
+std::map<std::string, std::string> Files(const fs::path &root) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = test::ReadBytes(entry.path());
+    }
+    return files;
+}
+
+void ExpectTheCheckPasses() {
+    const tool::CheckReport report = tool::CheckLibrary(Demo::Root(), {true});
+    EXPECT_TRUE(report.problems.empty()) << Describe(report);
+}
+
+void ExpectTheSameFilesForTheSameSeed() {
+    test::TempDir again;
+    WriteLibrary(again.path(), Demo::Generated(), {CompressionLevel::Fast});
+    const auto written = Files(Demo::Root());
+    const auto rewritten = Files(again.path());
+    ASSERT_EQ(written.size(), rewritten.size());
+    for (const auto &[name, bytes] : written) {
+        const auto found = rewritten.find(name);
+        ASSERT_NE(found, rewritten.end()) << name;
+        EXPECT_TRUE(found->second == bytes) << name << " differs";
+    }
+
+    const Library different = MakeDemoLibrary({Scale::Small, Seed + 1});
+    EXPECT_NE(different.tipitaka[0].text, Demo::Generated().tipitaka[0].text);
+    EXPECT_EQ(different.tipitaka[0].name, Demo::Generated().tipitaka[0].name);
+}
+
+void ExpectCatalogNamesOfTheThaiEditions() {
+    const auto tipitaka = catalog::ReadList(catalog::ListPath(Demo::Root(), Collection::Tipitaka));
+    const auto atthakatha =
+        catalog::ReadList(catalog::ListPath(Demo::Root(), Collection::Atthakatha));
+    ASSERT_EQ(tipitaka.size(), 53u);
+    ASSERT_EQ(atthakatha.size(), 88u);
+
+    // File index (0-based) and its name, across the books stored in several files.
+    const std::pair<int, const char *> names[] = {
+        {0, "พระวินัยปิฎก เล่ม ๑ มหาวิภังค์ ภาค ๑"},
+        {7, "พระวินัยปิฎก เล่ม ๘ ปริวาร"},
+        {8, "พระสุตตันตปิฎก เล่ม ๙ ทีฆนิกาย สีลขันธวรรค"},
+        {32, "พระสุตตันตปิฎก เล่ม ๓๓ ขุททกนิกาย อปทาน ภาค ๒"},
+        {33, "พระสุตตันตปิฎก เล่ม ๓๓ ขุททกนิกาย พุทธวงศ์"},
+        {34, "พระสุตตันตปิฎก เล่ม ๓๓ ขุททกนิกาย จริยาปิฎก"},
+        {35, "พระอภิธรรมปิฎก เล่ม ๓๔ ธัมมสังคณีปกรณ์"},
+        {37, "พระอภิธรรมปิฎก เล่ม ๓๖ ธาตุกถา"},
+        {38, "พระอภิธรรมปิฎก เล่ม ๓๖ ปุคคลบัญญัติ"},
+        {46, "พระอภิธรรมปิฎก เล่ม ๔๔ ปัฏฐาน ภาค ๕ ตอน ๑"},
+        {49, "พระอภิธรรมปิฎก เล่ม ๔๔ ปัฏฐาน ภาค ๕ ตอน ๔"},
+        {50, "พระอภิธรรมปิฎก เล่ม ๔๕ ปัฏฐาน ภาค ๖ ตอน ๑"},
+        {52, "พระอภิธรรมปิฎก เล่ม ๔๕ ปัฏฐาน ภาค ๖ ตอน ๓"},
+    };
+    for (const auto &[index, name] : names)
+        EXPECT_EQ(tipitaka[std::size_t(index)], Tis(name)) << "file " << index + 1;
+
+    // The commentaries in canonical order: each work's first volume comes after the last's.
+    const char *const works[] = {
+        "สมันตปาสาทิกา", "สุมังคลวิลาสินี", "ปปัญจสูทนี",    "สารัตถปกาสินี",   "มโนรถปูรณี",   "ปรมัตถโชติกา",
+        "ธัมมปทัฏฐกถา",  "ปรมัตถทีปนี",   "ชาตกัฏฐกถา",  "สัทธัมมปัชโชติกา", "สัทธัมมปกาสินี", "วิสุทธชนวิลาสินี",
+        "มธุรัตถวิลาสินี",  "อัฏฐสาลินี",    "สัมโมหวิโนทนี", "ปัญจปกรณัฏฐกถา",
+    };
+    std::size_t from = 0;
+    for (const char *work : works) {
+        const auto at =
+            std::find_if(atthakatha.begin() + std::ptrdiff_t(from), atthakatha.end(),
+                         [&](const std::string &n) { return n.starts_with(Tis(work)); });
+        ASSERT_NE(at, atthakatha.end()) << work << " is missing or out of order";
+        from = std::size_t(at - atthakatha.begin());
+    }
+    EXPECT_TRUE(atthakatha.front().starts_with(Tis("สมันตปาสาทิกา")));
+    EXPECT_TRUE(atthakatha.back().starts_with(Tis("ปัญจปกรณัฏฐกถา")));
+
+    std::set<std::string> distinct;
+    for (const auto *list : {&tipitaka, &atthakatha}) {
+        for (const std::string &name : *list) {
+            EXPECT_EQ(name.find('|'), std::string::npos) << cp874::ToUtf8(name);
+            EXPECT_TRUE(distinct.insert(name).second) << cp874::ToUtf8(name) << " twice";
+        }
+    }
+}
+
+// Items, pages and headings as the generator laid them out, read back through the lookups.
+void ExpectTipitakaVolumesAsGenerated() {
+    for (int v = 1; v <= canon::TipitakaVolumes; ++v) {
+        SCOPED_TRACE("Tipitaka volume " + std::to_string(v));
+        const CanonVolume &generated = Demo::Generated().tipitaka[std::size_t(v - 1)];
+        const std::string text = canon::ReadText(Demo::Bible(), Collection::Tipitaka, v);
+        ASSERT_EQ(text, generated.text);
+        const auto lines = SplitTextLines(text);
+        ASSERT_LT(lines.size(), 65536u);
+        ASSERT_FALSE(generated.items.empty());
+        ASSERT_LE(generated.items.size(), std::size_t(canon::ItemSlots));
+
+        for (std::size_t i = 0; i < generated.items.size(); ++i) {
+            const int item = static_cast<int>(i + 1);
+            const std::uint32_t range = canon::ItemLines(Demo::Bible(), v, item);
+            const int first = static_cast<int>(range & 0xFFFF);
+            const int last = static_cast<int>(range >> 16);
+            ASSERT_EQ(first, generated.items[i].first) << "item " << item;
+            ASSERT_EQ(last, generated.items[i].last) << "item " << item;
+            ASSERT_TRUE(lines[std::size_t(first)].starts_with("[" + ThaiDigits(item) + "] "))
+                << "item " << item << " starts at its marker";
+            ASSERT_EQ(canon::LineToItem(Demo::Bible(), v, first), item);
+            ASSERT_EQ(canon::LineToItem(Demo::Bible(), v, last), item);
+        }
+        EXPECT_EQ(canon::ItemLines(Demo::Bible(), v, int(generated.items.size()) + 1), 0u);
+
+        const auto contents = canon::ReadContents(Demo::Bible(), Collection::Tipitaka, v);
+        ASSERT_EQ(contents, generated.contents);
+        for (std::size_t h = 0; h < contents.size(); ++h) {
+            const int line = canon::HeadingLine(Demo::Bible(), Collection::Tipitaka, v, int(h));
+            ASSERT_EQ(lines[std::size_t(line)], contents[h]) << "heading " << h;
+            ASSERT_EQ(canon::LineToItem(Demo::Bible(), v, line), 0) << "a heading is outside items";
+        }
+
+        const auto pages = canon::ReadPageRanges(Demo::Bible(), Collection::Tipitaka, v);
+        ASSERT_EQ(pages, generated.pages);
+        ASSERT_EQ(pages.front().first, 0);
+        ASSERT_EQ(pages.back().last, int(lines.size()) - 1);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const int length = pages[p].last - pages[p].first + 1;
+            if (p + 1 < pages.size()) {
+                EXPECT_GE(length, 25) << "page " << p + 1;
+                EXPECT_EQ(pages[p + 1].first, pages[p].last + 1);
+            }
+            EXPECT_LE(length, 40) << "page " << p + 1;
+            EXPECT_EQ(canon::LineToPage(Demo::Bible(), Collection::Tipitaka, v, pages[p].first),
+                      int(p));
+            EXPECT_EQ(canon::PageToLine(Demo::Bible(), Collection::Tipitaka, v, int(p + 1)),
+                      pages[p].first);
+        }
+    }
+}
+
+void ExpectAtthakathaVolumesAsGenerated() {
+    for (int v = 1; v <= canon::AtthakathaVolumes; ++v) {
+        SCOPED_TRACE("Atthakatha volume " + std::to_string(v));
+        const CanonVolume &generated = Demo::Generated().atthakatha[std::size_t(v - 1)];
+        const std::string text = canon::ReadText(Demo::Bible(), Collection::Atthakatha, v);
+        ASSERT_EQ(text, generated.text);
+        const auto pages = canon::ReadPageRanges(Demo::Bible(), Collection::Atthakatha, v);
+        const auto headers = canon::ReadPageHeaders(Demo::Bible(), v);
+        ASSERT_EQ(pages, generated.pages);
+        ASSERT_EQ(headers.size(), pages.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_FALSE(headers[p].empty()) << "page " << p + 1;
+            EXPECT_EQ(canon::PageHeader(Demo::Bible(), v, pages[p].last), headers[p]);
+        }
+        EXPECT_EQ(canon::ReadContents(Demo::Bible(), Collection::Atthakatha, v),
+                  generated.contents);
+    }
+}
+
+// Every item links to a page of a commentary on its own book, every page to an item, and
+// both run forward through the group in step.
+void ExpectLinksBetweenItemsAndPages() {
+    const std::string links = LinkFolder(Demo::Root());
+    const auto commentaries =
+        catalog::ReadList(catalog::ListPath(Demo::Root(), Collection::Atthakatha));
+    const std::pair<int, const char *> commentaryOf[] = {
+        {1, "สมันตปาสาทิกา"}, {9, "สุมังคลวิลาสินี"},  {12, "ปปัญจสูทนี"},
+        {15, "สารัตถปกาสินี"}, {20, "มโนรถปูรณี"},   {27, "ชาตกัฏฐกถา"},
+        {36, "อัฏฐสาลินี"},    {37, "สัมโมหวิโนทนี"}, {53, "ปัญจปกรณัฏฐกถา"},
+    };
+    for (const auto &[volume, work] : commentaryOf) {
+        const std::uint32_t link = tlinkaproc::TALinkIn(links, volume, 1);
+        ASSERT_NE(tlinkaproc::LinkVolume(link), 0) << "volume " << volume;
+        EXPECT_TRUE(
+            commentaries[std::size_t(tlinkaproc::LinkVolume(link) - 1)].starts_with(Tis(work)))
+            << "Tipitaka volume " << volume << " links to "
+            << cp874::ToUtf8(commentaries[std::size_t(tlinkaproc::LinkVolume(link) - 1)]);
+    }
+
+    for (int v = 1; v <= canon::TipitakaVolumes; ++v) {
+        std::pair<int, int> previous{0, 0};
+        for (std::size_t i = 1; i <= Demo::Generated().tipitaka[std::size_t(v - 1)].items.size();
+             ++i) {
+            const std::uint32_t link = tlinkaproc::TALinkIn(links, v, int(i));
+            const int volume = tlinkaproc::LinkVolume(link);
+            const int page = tlinkaproc::LinkNumber(link);
+            ASSERT_GE(volume, 1) << v << "/" << i;
+            ASSERT_LE(volume, canon::AtthakathaVolumes);
+            ASSERT_GE(page, 1);
+            ASSERT_LE(std::size_t(page),
+                      Demo::Generated().atthakatha[std::size_t(volume - 1)].pages.size());
+            ASSERT_GE(std::pair(volume, page), previous) << v << "/" << i;
+            previous = {volume, page};
+        }
+    }
+    for (int v = 1; v <= canon::AtthakathaVolumes; ++v) {
+        const std::size_t pages = Demo::Generated().atthakatha[std::size_t(v - 1)].pages.size();
+        for (std::size_t p = 1; p <= pages && p <= std::size_t(tlinkaproc::AtthakathaLinkSlots);
+             ++p) {
+            const std::uint32_t link = tlinkaproc::ATLinkIn(links, v, int(p));
+            const int volume = tlinkaproc::LinkVolume(link);
+            const int item = tlinkaproc::LinkNumber(link);
+            ASSERT_GE(volume, 1) << v << "/" << p;
+            ASSERT_LE(volume, canon::TipitakaVolumes);
+            ASSERT_GE(item, 1);
+            ASSERT_LE(std::size_t(item),
+                      Demo::Generated().tipitaka[std::size_t(volume - 1)].items.size());
+        }
+    }
+}
+
+// Paragraph lines of 60 to 110 bytes or so, verse lines behind a tab, CR LF everywhere.
+void ExpectRealisticLines() {
+    std::size_t lines = 0, inRange = 0, verses = 0;
+    for (const auto *collection : {&Demo::Generated().tipitaka, &Demo::Generated().atthakatha}) {
+        for (const CanonVolume &volume : *collection) {
+            for (std::size_t at = volume.text.find('\n'); at != std::string::npos;
+                 at = volume.text.find('\n', at + 1))
+                ASSERT_TRUE(at > 0 && volume.text[at - 1] == '\r');
+            for (std::string_view line : SplitTextLines(volume.text)) {
+                ASSERT_LE(line.size(), 200u);
+                if (line.starts_with("\t")) {
+                    ++verses;
+                    continue;
+                }
+                if (line.empty())
+                    continue;
+                ++lines;
+                inRange += line.size() >= 50 && line.size() <= 115;
+            }
+        }
+    }
+    EXPECT_GT(verses, 100u);
+    EXPECT_GT(inRange * 10, lines * 8) << inRange << " of " << lines << " lines";
+}
+
+void ExpectSingleAndChantBooks() {
+    const std::string others = OthersFolder(Demo::Root());
+    const auto chapters = singlebook::ReadContents(others, singlebook::Book::Visuddhimagga);
+    const auto chapterLines = singlebook::ReadHeadingLines(others, singlebook::Book::Visuddhimagga);
+    const std::string text = singlebook::ReadText(others, singlebook::Book::Visuddhimagga);
+    const auto lines = SplitTextLines(text);
+    std::vector<std::string> parts; // the 23 chapters, in order, among the headings
+    for (std::size_t h = 0; h < chapters.size(); ++h) {
+        ASSERT_EQ(lines[chapterLines[h]], chapters[h]);
+        if (chapters[h].starts_with(Tis("ปริจเฉทที่ ")))
+            parts.push_back(chapters[h]);
+    }
+    ASSERT_EQ(parts.size(), 23u);
+    EXPECT_EQ(parts.front(), Tis("ปริจเฉทที่ ๑ สีลนิทเทส"));
+    EXPECT_EQ(parts.back(), Tis("ปริจเฉทที่ ๒๓ ปัญญาภาวนานิสังสนิทเทส"));
+
+    for (auto book : {singlebook::Book::Visuddhimagga, singlebook::Book::Buddhadhamma}) {
+        const std::string bookText = singlebook::ReadText(others, book);
+        const auto pages = singlebook::ReadPageRanges(others, book);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.back().last, int(CountTextLines(bookText)) - 1);
+        EXPECT_EQ(singlebook::PageOfLine(others, book, pages.back().first), int(pages.size()) - 1);
+        EXPECT_EQ(singlebook::PageLines(others, book, int(pages.size())), pages.back());
+    }
+    EXPECT_FALSE(
+        fs::exists(fs::path(others) / singlebook::PageFile(singlebook::Book::Milindapanha)));
+    EXPECT_GT(singlebook::ReadText(others, singlebook::Book::Milindapanha).size(), 10'000u);
+
+    const auto chantNames = catalog::ReadList(fs::path(Demo::Root()) / catalog::ChantList);
+    ASSERT_EQ(chantNames.size(), 4u);
+    for (int k = 0; k < chant::ChantBookCount; ++k) {
+        const std::string chantText = chant::ReadChantBook(Demo::Root(), *chant::ChantBookAt(k));
+        EXPECT_TRUE(chantText.starts_with(chantNames[std::size_t(k)])) << "chant book " << k + 1;
+        EXPECT_NE(chantText.find("\r\n\t"), std::string::npos) << "chant book " << k + 1;
+    }
+}
+
+void ExpectEncyclopediaInThaiOrder() {
+    const std::string others = OthersFolder(Demo::Root());
+    const auto headwords = saraproc::ReadWordList(others);
+    ASSERT_GE(headwords.size(), 200u);
+    // Byte order would put every word with a leading vowel after the consonants.
+    std::vector<std::size_t> at;
+    for (const char *word : {"มรณะ", "เมตตา", "โมหะ", "วิริยะ"}) {
+        const auto found = std::find(headwords.begin(), headwords.end(), Tis(word));
+        ASSERT_NE(found, headwords.end()) << word;
+        at.push_back(std::size_t(found - headwords.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    for (std::size_t i = 1; i < headwords.size(); ++i)
+        EXPECT_TRUE(ThaiLess(headwords[i - 1], headwords[i]))
+            << cp874::ToUtf8(headwords[i - 1]) << " before " << cp874::ToUtf8(headwords[i]);
+    for (std::size_t i = 0; i < headwords.size(); ++i) {
+        const std::string article = saraproc::ReadEntry(others, int(i));
+        ASSERT_TRUE(article.starts_with(headwords[i] + " ")) << cp874::ToUtf8(headwords[i]);
+        EXPECT_GE(CountTextLines(article), 1u);
+    }
+}
+
+// Each process builds the library once (ctest runs every test on its own), so the checks are
+// grouped into a few tests.
+TEST_F(Demo, IsCompleteAndTheSameForTheSameSeed) {
+    ExpectTheCheckPasses();
+    ExpectTheSameFilesForTheSameSeed();
+}
+
+TEST_F(Demo, NamesAndLinksFollowTheThaiEditions) {
+    ExpectCatalogNamesOfTheThaiEditions();
+    ExpectLinksBetweenItemsAndPages();
+}
+
+TEST_F(Demo, CanonVolumesReadBackAsGenerated) {
+    ExpectTipitakaVolumesAsGenerated();
+    ExpectAtthakathaVolumesAsGenerated();
+    ExpectRealisticLines();
+}
+
+TEST_F(Demo, BooksAndEncyclopediaAreReadable) {
+    ExpectSingleAndChantBooks();
+    ExpectEncyclopediaInThaiOrder();
+}
+
+// Pairs in Thai dictionary order, the first before the second.
+TEST(ThaiOrder, FollowsTheDictionary) {
+    const std::pair<const char *, const char *> pairs[] = {
+        {"กก", "กะ"},                 // a consonant before a vowel
+        {"กะ", "กา"},                 // vowels in their order
+        {"กุ", "เก"},                  // a leading vowel sorts after the vowels that follow
+        {"เก", "แก"},   {"ไก", "ขา"}, // ... but by its consonant first
+        {"สุข", "เสือ"},  {"เสือ", "หา"},   {"มา", "ไม้"},
+        {"เสา", "เสือ"}, {"ขาว", "ข้าว"},                        // tone marks only break ties
+        {"กา", "ก่า"},   {"ก่า", "ก้า"},    {"ขาวผ่อง", "ข้าวสาร"}, // ... and never before the letters
+        {"เกา", "เก่า"}, {"เก่า", "เกาะ"}, {"กรรม", "กรรมฐาน"},  // a prefix first
+    };
+    for (const auto &[first, second] : pairs) {
+        EXPECT_TRUE(ThaiLess(Tis(first), Tis(second))) << first << " < " << second;
+        EXPECT_FALSE(ThaiLess(Tis(second), Tis(first))) << second << " !< " << first;
+    }
+    EXPECT_FALSE(ThaiLess(Tis("ธรรม"), Tis("ธรรม")));
+}
+
+TEST(DemoCommand, RefusesBadOptions) {
+    test::TempDir dir;
+    const std::vector<std::vector<std::string>> calls = {
+        {"demo"},
+        {"demo", dir.str(), "--scale", "huge"},
+        {"demo", dir.str(), "--seed", "-3"},
+        {"demo", dir.str(), "--seed", "12x"},
+        {"demo", dir.str(), "--level", "5"},
+        {"demo", dir.str(), "--colour", "red"},
+    };
+    for (const auto &call : calls) {
+        std::ostringstream out, err;
+        EXPECT_EQ(tool::RunCommandLine(call, out, err), 2) << call.back();
+        EXPECT_NE(err.str().find("usage:"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing is written on a usage error";
+}
+
+} // namespace
+} // namespace palora::writer::demo

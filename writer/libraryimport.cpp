@@ -1,0 +1,704 @@
+#include "writer/libraryimport.h"
+
+#include "reader/data/bytefile.h"
+#include "reader/data/cp874.h"
+#include "reader/data/dataerror.h"
+#include "reader/data/parallel.h"
+#include "reader/data/thaidigits.h"
+#include "writer/filewriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace palora::writer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- JSON ------------------------------------------------------------------------------------
+
+constexpr int MaxNesting = 64;
+
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : m_text(text) {}
+
+    std::vector<JsonField> object() {
+        skipSpace();
+        expect('{');
+        std::vector<JsonField> fields;
+        skipSpace();
+        if (peek() == '}') {
+            ++m_at;
+        } else {
+            while (true) {
+                skipSpace();
+                JsonField field;
+                field.key = string();
+                skipSpace();
+                expect(':');
+                field.value = value(1);
+                fields.push_back(std::move(field));
+                skipSpace();
+                if (peek() == ',') {
+                    ++m_at;
+                    continue;
+                }
+                expect('}');
+                break;
+            }
+        }
+        skipSpace();
+        if (m_at != m_text.size())
+            fail("text after the end of the object");
+        return fields;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string &what) const {
+        throw std::invalid_argument(what + " at column " + std::to_string(m_at + 1));
+    }
+
+    char peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
+
+    void expect(char c) {
+        if (peek() != c)
+            fail(m_at < m_text.size()
+                     ? std::string("expected '") + c + "'"
+                     : std::string("the line ends where '") + c + "' was expected");
+        ++m_at;
+    }
+
+    void skipSpace() {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' ||
+                                        m_text[m_at] == '\r' || m_text[m_at] == '\n'))
+            ++m_at;
+    }
+
+    bool literal(std::string_view word) {
+        if (m_text.substr(m_at, word.size()) != word)
+            return false;
+        m_at += word.size();
+        return true;
+    }
+
+    JsonScalar value(int depth) {
+        if (depth > MaxNesting)
+            fail("values nested too deeply");
+        skipSpace();
+        JsonScalar result;
+        const char c = peek();
+        if (c == '"') {
+            result.type = JsonScalar::Type::String;
+            result.text = string();
+        } else if (c == '{' || c == '[') {
+            skipContainer(depth);
+            result.type = JsonScalar::Type::Other;
+        } else if (literal("null")) {
+            result.type = JsonScalar::Type::Null;
+        } else if (literal("true")) {
+            result.type = JsonScalar::Type::Boolean;
+            result.boolean = true;
+        } else if (literal("false")) {
+            result.type = JsonScalar::Type::Boolean;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            number(result);
+        } else {
+            fail(m_at < m_text.size() ? "not a JSON value" : "the line ends inside the object");
+        }
+        return result;
+    }
+
+    void skipContainer(int depth) {
+        const char close = peek() == '{' ? '}' : ']';
+        const bool isObject = close == '}';
+        ++m_at;
+        skipSpace();
+        if (peek() == close) {
+            ++m_at;
+            return;
+        }
+        while (true) {
+            skipSpace();
+            if (isObject) {
+                string();
+                skipSpace();
+                expect(':');
+            }
+            value(depth + 1);
+            skipSpace();
+            if (peek() == ',') {
+                ++m_at;
+                continue;
+            }
+            expect(close);
+            return;
+        }
+    }
+
+    void number(JsonScalar &result) {
+        const std::size_t start = m_at;
+        auto digits = [&] {
+            const std::size_t from = m_at;
+            while (peek() >= '0' && peek() <= '9')
+                ++m_at;
+            return m_at - from;
+        };
+        if (peek() == '-')
+            ++m_at;
+        const std::size_t whole = digits();
+        if (whole == 0 || (whole > 1 && m_text[m_at - whole] == '0'))
+            fail("a malformed number");
+        bool integral = true;
+        if (peek() == '.') {
+            ++m_at;
+            integral = false;
+            if (digits() == 0)
+                fail("a malformed number");
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++m_at;
+            integral = false;
+            if (peek() == '+' || peek() == '-')
+                ++m_at;
+            if (digits() == 0)
+                fail("a malformed number");
+        }
+        result.type = JsonScalar::Type::Number;
+        result.text = std::string(m_text.substr(start, m_at - start));
+        if (integral && result.text.size() <= 18)
+            result.integer = std::stoll(result.text);
+    }
+
+    unsigned hex4() {
+        if (m_at + 4 > m_text.size())
+            fail("a \\u escape needs four hex digits");
+        unsigned value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = m_text[m_at++];
+            value <<= 4;
+            if (c >= '0' && c <= '9')
+                value |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= unsigned(c - 'A' + 10);
+            else
+                fail("a \\u escape needs four hex digits");
+        }
+        return value;
+    }
+
+    static void AppendUtf8(std::string &out, char32_t cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // A string's UTF-8 with its escapes resolved; raw bytes are passed on as they are.
+    std::string string() {
+        if (peek() != '"')
+            fail("expected a string");
+        ++m_at;
+        std::string out;
+        while (true) {
+            if (m_at >= m_text.size())
+                fail("the line ends inside a string");
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return out;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (m_at >= m_text.size())
+                fail("the line ends inside a string");
+            const char escape = m_text[m_at++];
+            switch (escape) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                char32_t cp = hex4();
+                if (cp >= 0xDC00 && cp <= 0xDFFF)
+                    fail("a \\u escape holds a low surrogate without a high one");
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (m_text.substr(m_at, 2) != "\\u")
+                        fail("a high surrogate is not followed by a low one");
+                    m_at += 2;
+                    const char32_t low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        fail("a high surrogate is not followed by a low one");
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                AppendUtf8(out, cp);
+                break;
+            }
+            default: fail(std::string("unknown escape \\") + escape);
+            }
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+// ---- characters ------------------------------------------------------------------------------
+
+// Old Thai fonts put shifted and tailless forms at U+F700 to U+F71A; each stands for one letter.
+constexpr char32_t LegacyForms[] = {
+    0x0E10,                                 // F700 tho than without its lower part
+    0x0E34, 0x0E35, 0x0E36, 0x0E37,         // F701-F704 sara i, ii, ue, uee shifted left
+    0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, // F705-F709 tone marks, thanthakhat: low, left
+    0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, // F70A-F70E the same, low
+    0x0E0D,                                 // F70F yo ying without its lower part
+    0x0E31,                                 // F710 mai han-akat shifted left
+    0x0E4D,                                 // F711 nikhahit shifted left
+    0x0E47,                                 // F712 maitaikhu shifted left
+    0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, // F713-F717 tone marks, thanthakhat: left
+    0x0E38, 0x0E39, 0x0E3A,                 // F718-F71A sara u, uu, phinthu lowered
+};
+
+bool Invisible(char32_t cp) {
+    return cp == 0x200B || cp == 0x00AD || cp == 0xFEFF || cp == 0x200C || cp == 0x200D ||
+           cp == 0x2060;
+}
+
+// One code point at `at`; 0 bytes when the UTF-8 is malformed there.
+std::size_t DecodeUtf8(std::string_view in, std::size_t at, char32_t &cp) {
+    const auto lead = static_cast<unsigned char>(in[at]);
+    std::size_t length = 0;
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > in.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(in[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < Smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+std::string CodePoint(char32_t cp) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
+    return text;
+}
+
+// ---- records ---------------------------------------------------------------------------------
+
+struct Record {
+    int line = 0; // in its file
+    int volume = 0;
+    std::optional<int> page;
+    std::optional<int> item;
+    bool heading = false;
+    std::vector<std::string> lines; // Windows-874
+};
+
+struct FileResult {
+    std::string name;
+    std::vector<Record> records;
+    std::vector<std::string> problems;
+    std::size_t mapped = 0;
+    std::size_t dropped = 0;
+    std::size_t replaced = 0;
+};
+
+constexpr int MaxPage = 0xFFFF; // the search place tables hold 16-bit numbers
+
+std::string Describe(const JsonScalar &value) {
+    switch (value.type) {
+    case JsonScalar::Type::String: return "\"" + value.text + "\"";
+    case JsonScalar::Type::Number: return value.text;
+    case JsonScalar::Type::Boolean: return value.boolean ? "true" : "false";
+    case JsonScalar::Type::Null: return "null";
+    case JsonScalar::Type::Other: return "an array or object";
+    }
+    return {};
+}
+
+// A whole number of 1 or more from a number or a string of digits (ASCII or Thai).
+std::optional<long long> WholeNumber(const JsonScalar &value) {
+    if (value.type == JsonScalar::Type::Number)
+        return value.integer;
+    if (value.type != JsonScalar::Type::String || value.text.empty() || value.text.size() > 40)
+        return std::nullopt;
+    const cp874::Utf8Decoded bytes = cp874::FromUtf8(value.text);
+    if (!bytes.ok())
+        return std::nullopt;
+    const std::string digits = ArabicDigits(bytes.bytes);
+    if (digits.size() > 18 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoll(digits);
+}
+
+FileResult ReadJsonLinesFile(const fs::path &path, const ImportOptions &options) {
+    FileResult result;
+    result.name = path.filename().string();
+    std::string content;
+    try {
+        content = ReadWholeFile(path.string());
+    } catch (const DataError &error) {
+        result.problems.push_back(path.string() + ": " + error.fault());
+        return result;
+    }
+    std::string_view rest = content;
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    const bool tipitaka = options.collection == canon::Collection::Tipitaka;
+    int lineNumber = 0;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        ++lineNumber;
+        const std::string where = result.name + ":" + std::to_string(lineNumber) + ": ";
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos)
+            continue;
+        std::vector<JsonField> fields;
+        try {
+            fields = ParseJsonObject(line);
+        } catch (const std::invalid_argument &error) {
+            result.problems.push_back(where + "not a JSON object: " + error.what());
+            continue;
+        }
+        auto find = [&](std::string_view key) -> const JsonScalar * {
+            const JsonScalar *found = nullptr;
+            for (const JsonField &field : fields) {
+                if (field.key == key)
+                    found = &field.value; // the last of repeated keys counts
+            }
+            return found;
+        };
+        Record record;
+        record.line = lineNumber;
+        bool usable = true;
+        auto number = [&](const char *key, bool required, long long largest,
+                          std::optional<int> &into) {
+            const JsonScalar *value = find(key);
+            if (value == nullptr || value->type == JsonScalar::Type::Null) {
+                if (required) {
+                    result.problems.push_back(where + "the record has no \"" + key + "\"");
+                    usable = false;
+                }
+                return;
+            }
+            const std::optional<long long> whole = WholeNumber(*value);
+            if (!whole || *whole < 1 || *whole > largest) {
+                result.problems.push_back(where + "\"" + key +
+                                          "\" must be a whole number from 1 to " +
+                                          std::to_string(largest) + ", not " + Describe(*value));
+                usable = false;
+                return;
+            }
+            into = static_cast<int>(*whole);
+        };
+        std::optional<int> volume;
+        number("volume", true, 9999, volume);
+        number("page", false, MaxPage, record.page);
+        number("item", false, tipitaka ? canon::ItemSlots : 0x7FFFFFFF, record.item);
+        const JsonScalar *heading = find("heading");
+        record.heading =
+            heading != nullptr && heading->type == JsonScalar::Type::Boolean && heading->boolean;
+        const JsonScalar *text = find(options.field);
+        if (text == nullptr ||
+            (text->type != JsonScalar::Type::String && text->type != JsonScalar::Type::Null)) {
+            result.problems.push_back(where + (text == nullptr
+                                                   ? "the record has no \"" + options.field + "\""
+                                                   : "\"" + options.field + "\" is not a string"));
+            continue;
+        }
+        MappedText mapped =
+            MapToWindows874(text->type == JsonScalar::Type::String ? text->text : std::string());
+        if (mapped.malformed) {
+            result.problems.push_back(where + "\"" + options.field + "\" is not valid UTF-8");
+            continue;
+        }
+        result.mapped += mapped.mapped;
+        result.dropped += mapped.dropped;
+        if (!mapped.unmappable.empty()) {
+            if (options.replace) {
+                result.replaced += mapped.unmappable.size();
+            } else {
+                for (char32_t cp : mapped.unmappable)
+                    result.problems.push_back(where + "the character " + CodePoint(cp) +
+                                              " has no place in the Windows-874 code page "
+                                              "(--replace writes \"?\" for it)");
+                continue;
+            }
+        }
+        if (!usable)
+            continue;
+        record.volume = *volume;
+        record.lines = std::move(mapped.lines);
+        result.records.push_back(std::move(record));
+    }
+    return result;
+}
+
+// ---- source files ----------------------------------------------------------------------------
+
+std::string Utf8(std::string_view bytes) { return cp874::ToUtf8(bytes); }
+
+std::string TrimmedLine(const std::vector<std::string> &lines) {
+    for (const std::string &line : lines) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos)
+            return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    }
+    return {};
+}
+
+struct VolumeSource {
+    std::string text; // UTF-8 source file
+    std::size_t lines = 0, pages = 0, items = 0, headings = 0;
+};
+
+VolumeSource WriteVolumeSource(
+    int volume, const std::vector<std::pair<const FileResult *, const Record *>> &records,
+    bool tipitaka, std::vector<std::string> &problems, std::vector<std::string> &notes) {
+    VolumeSource source;
+    std::string name;
+    for (const auto &[file, record] : records) {
+        if (record->heading) {
+            name = TrimmedLine(record->lines);
+            if (!name.empty())
+                break;
+        }
+    }
+    if (name.empty())
+        name = "\xE0\xC5\xE8\xC1 " + ThaiDigits(volume); // "เล่ม N"
+    if (name.find('|') != std::string::npos) {
+        std::replace(name.begin(), name.end(), '|', '/');
+        notes.push_back("volume " + std::to_string(volume) +
+                        ": \"|\" in the name was written as \"/\"");
+    }
+    source.text = "@name " + Utf8(name) + "\n";
+
+    // Records before the first page number are put on that page.
+    std::size_t unpaged = 0;
+    std::optional<int> firstPage;
+    for (const auto &[file, record] : records) {
+        if (record->page) {
+            firstPage = record->page;
+            break;
+        }
+        ++unpaged;
+    }
+    if (firstPage && unpaged > 0)
+        notes.push_back("volume " + std::to_string(volume) + ": the first " +
+                        std::to_string(unpaged) + " record(s) carry no page; they begin page " +
+                        std::to_string(*firstPage));
+
+    int page = 0;
+    int item = 0;
+    std::size_t ignoredItems = 0;
+    for (const auto &[file, record] : records) {
+        const std::string where = file->name + ":" + std::to_string(record->line) + ": ";
+        const std::optional<int> recordPage =
+            record->page ? record->page : (page == 0 ? firstPage : std::nullopt);
+        if (recordPage && *recordPage != page) {
+            if (*recordPage < page) {
+                problems.push_back(where + "page " + std::to_string(*recordPage) +
+                                   " comes after page " + std::to_string(page) + " of volume " +
+                                   std::to_string(volume) + "; pages must increase");
+            } else {
+                source.text += "@page " + std::to_string(*recordPage) + "\n";
+                ++source.pages;
+                page = *recordPage;
+            }
+        }
+        if (record->item && !tipitaka) {
+            ++ignoredItems;
+        } else if (record->item && *record->item != item) {
+            if (*record->item < item) {
+                problems.push_back(where + "item " + std::to_string(*record->item) +
+                                   " comes after item " + std::to_string(item) + " of volume " +
+                                   std::to_string(volume) + "; items must increase");
+            } else {
+                source.text += "@item " + std::to_string(*record->item) + "\n";
+                ++source.items;
+                item = *record->item;
+            }
+        }
+        if (record->heading) {
+            const std::string heading = TrimmedLine(record->lines);
+            if (!heading.empty()) {
+                source.text += "@heading " + Utf8(heading) + "\n";
+                ++source.headings;
+            }
+        }
+        for (const std::string &line : record->lines) {
+            if (line.starts_with("@"))
+                source.text += '@';
+            source.text += Utf8(line);
+            source.text += '\n';
+            ++source.lines;
+        }
+    }
+    if (ignoredItems > 0)
+        notes.push_back("volume " + std::to_string(volume) + ": " + std::to_string(ignoredItems) +
+                        " record(s) carry an item, which the Atthakatha does not keep");
+    return source;
+}
+
+} // namespace
+
+ImportError::ImportError(std::vector<std::string> problems)
+    : std::runtime_error(problems.empty() ? std::string("the import failed") : problems.front()),
+      m_problems(std::move(problems)) {}
+
+std::vector<JsonField> ParseJsonObject(std::string_view line) { return JsonReader(line).object(); }
+
+MappedText MapToWindows874(std::string_view utf8) {
+    MappedText result;
+    std::string line;
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t length = DecodeUtf8(utf8, at, cp);
+        if (length == 0) {
+            result.malformed = true;
+            return result;
+        }
+        at += length;
+        if (cp == '\r' || cp == '\n') {
+            // CR LF, lone CR and lone LF each end a line.
+            if (cp == '\r' && at < utf8.size() && utf8[at] == '\n')
+                ++at;
+            result.lines.push_back(std::move(line));
+            line.clear();
+            continue;
+        }
+        if (cp >= 0xF700 && cp <= 0xF71A) {
+            cp = LegacyForms[cp - 0xF700];
+            ++result.mapped;
+        } else if (Invisible(cp)) {
+            ++result.dropped;
+            continue;
+        }
+        const std::optional<unsigned char> byte = cp874::FromUnicode(cp);
+        if (byte && cp != 0) {
+            line += static_cast<char>(*byte);
+        } else {
+            result.unmappable.push_back(cp);
+            line += '?';
+        }
+    }
+    result.lines.push_back(std::move(line));
+    return result;
+}
+
+ImportSummary ImportJsonLines(const ImportOptions &options) {
+    if (!fs::is_directory(options.input))
+        throw ImportError({options.input.string() + ": not a folder of .jsonl files"});
+    std::vector<fs::path> paths;
+    for (const fs::directory_entry &entry : fs::directory_iterator(options.input)) {
+        if (entry.path().extension() == ".jsonl" && entry.is_regular_file())
+            paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    if (paths.empty())
+        throw ImportError({options.input.string() + ": holds no .jsonl files"});
+
+    const bool tipitaka = options.collection == canon::Collection::Tipitaka;
+    const fs::path folder = options.output / (tipitaka ? "tipitaka" : "atthakatha");
+    if (fs::is_directory(folder)) {
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".txt")
+                throw ImportError(
+                    {folder.string() + ": already holds volume files; import into a new folder"});
+        }
+    }
+
+    std::vector<FileResult> files(paths.size());
+    ParallelFor(paths.size(),
+                [&](std::size_t i) { files[i] = ReadJsonLinesFile(paths[i], options); });
+
+    ImportSummary summary;
+    std::vector<std::string> problems;
+    std::map<int, std::vector<std::pair<const FileResult *, const Record *>>> volumes;
+    for (const FileResult &file : files) {
+        problems.insert(problems.end(), file.problems.begin(), file.problems.end());
+        summary.mapped += file.mapped;
+        summary.dropped += file.dropped;
+        summary.replaced += file.replaced;
+        summary.records += file.records.size();
+        for (const Record &record : file.records)
+            volumes[record.volume].emplace_back(&file, &record);
+    }
+    if (volumes.empty() && problems.empty())
+        problems.push_back(options.input.string() + ": the .jsonl files hold no records");
+    int expected = 1;
+    for (const auto &[volume, records] : volumes) {
+        if (volume != expected) {
+            problems.push_back("volume " + std::to_string(expected) +
+                               " is missing: the volumes must run 1, 2, 3, ... (the next one "
+                               "found is " +
+                               std::to_string(volume) + ")");
+            break;
+        }
+        ++expected;
+    }
+
+    std::vector<std::pair<fs::path, std::string>> outputs;
+    for (const auto &[volume, records] : volumes) {
+        VolumeSource source = WriteVolumeSource(volume, records, tipitaka, problems, summary.notes);
+        summary.lines += source.lines;
+        summary.pages += source.pages;
+        summary.items += source.items;
+        summary.headings += source.headings;
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d.txt", volume);
+        outputs.emplace_back(folder / name, std::move(source.text));
+    }
+    if (!problems.empty())
+        throw ImportError(std::move(problems));
+    for (const auto &[path, text] : outputs) {
+        WriteFileAtomically(path, text);
+        summary.files.push_back(path);
+    }
+    summary.volumes = static_cast<int>(outputs.size());
+    return summary;
+}
+
+} // namespace palora::writer
