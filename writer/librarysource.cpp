@@ -191,6 +191,11 @@ BookParse ParseBook(std::string_view utf8, const std::string &file, const BookRu
     auto closeItem = [&](int lastLine) {
         if (currentItem == 0)
             return;
+        // The item table stores (0, 0) for an empty slot.
+        if (lastLine == 0)
+            parser.fail(0, "item " + std::to_string(currentItem) +
+                               " would hold only the first text line, which the item table "
+                               "cannot tell from an empty slot: put a title line before it");
         book.items[std::size_t(currentItem - 1)] = {static_cast<std::uint16_t>(itemStart),
                                                     static_cast<std::uint16_t>(lastLine)};
     };

@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::uint64_t ShortHitListBytes = 4096;
+
+
 using canon::Collection;
 using searchproc::HitRecordBytes;
 
@@ -358,10 +361,12 @@ HitFiles PackHitLists(Collection collection, std::span<VolumeWork> volumes,
             const std::uint64_t count = starts[word + 1] - starts[word];
             if (count == 0)
                 continue;
+            // LZO1X-999 sets up its large dictionary on every call, which costs far more than
+            // it saves on a short list: short lists are packed with LZO1X-1 at either level.
+            const std::uint64_t bytes = count * HitRecordBytes;
             const std::string packed = LzoCompress(
-                std::string_view(records).substr(starts[word] * HitRecordBytes,
-                                                 count * HitRecordBytes),
-                level);
+                std::string_view(records).substr(starts[word] * HitRecordBytes, bytes),
+                bytes < ShortHitListBytes ? CompressionLevel::Fast : level);
             packedSizes[word] = static_cast<std::uint32_t>(packed.size());
             run.packed += packed;
         }

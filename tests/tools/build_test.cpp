@@ -14,7 +14,8 @@ namespace {
 TEST(Build, SourceFolderBecomesAConsistentLibrary) {
     test::TempDir source, library;
     test::WriteBytes(source / "tipitaka/01.txt", "@name พระวินัยปิฎก เล่ม ๑\n"
-                                                 "@heading เวรัญชกัณฑ์\n@page 1\n@item 1\n@link 1 2\n"
+                                                 "@heading เวรัญชกัณฑ์\n@page 1\nเวรัญชกัณฑ์\n"
+                                                 "@item 1\n@link 1 2\n"
                                                  "[๑] เตน สมเยน\n@item 2\n[๒] อถ โข\n");
     test::WriteBytes(source / "atthakatha/01.txt",
                      "@name สมันตปาสาทิกา ภาค ๑\n@page 1\n@header อรรถกถา\nก\n@page 2\nข\n");
@@ -29,12 +30,13 @@ TEST(Build, SourceFolderBecomesAConsistentLibrary) {
             << err.str();
     }
     const std::string bible = BibleFolder(library.str());
-    EXPECT_EQ(canon::LineToItem(bible, 1, 1), 2);
+    EXPECT_EQ(canon::LineToItem(bible, 1, 2), 2);
     EXPECT_EQ(tlinkaproc::ATLinkIn(LinkFolder(library.str()), 1, 2), 1u | 1u << 16)
         << "the link was written back from the commentary's side";
-    EXPECT_NE(RunCommandLine({"check", library.str()}, out, err), 2);
-    EXPECT_NE(out.str().find("MILIN.PAK"), std::string::npos)
-        << "books the source left out are listed as missing";
+    out.str("");
+    EXPECT_EQ(RunCommandLine({"check", library.str(), "--search"}, out, err), 0) << out.str();
+    EXPECT_NE(out.str().find("note: the library holds no Milindapanha"), std::string::npos)
+        << "parts the source left out are noted, not counted as problems";
 }
 
 TEST(Build, MalformedSourceIsRefusedWithFileAndLine) {

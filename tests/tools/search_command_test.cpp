@@ -90,6 +90,8 @@ TEST_F(SearchCommand, TablesGoWhereAskedAndTheReportShowsEachHitsLine) {
     ASSERT_EQ(run({"--tables", tables.str(), "จักร"}), 0) << m_err.str();
     EXPECT_EQ(std::filesystem::file_size(tables / "STAB.TMP"), 2u * 6u);
     EXPECT_NE(m_out.str().find("volume 2, item 2: จักร ธรรม"), std::string::npos) << m_out.str();
+    EXPECT_EQ(run({"--collection", "atthakatha", "x"}), 2);
+    EXPECT_NE(m_err.str().find("--collection is given twice"), std::string::npos) << m_err.str();
     EXPECT_EQ(run({"zero\xE2\x80\x8Bwidth"}), 2);
     EXPECT_NE(m_err.str().find("Windows-874"), std::string::npos);
 }

@@ -127,6 +127,7 @@ TEST(LibrarySource, MalformedSourcesNameTheFileAndLine) {
         {Target::Tipitaka, "@name a\nx\n@page 2\ny\n", 3, "start the text with @page"},
         {Target::Tipitaka, "@name a\n@page 2\nx\n@page 3\ny\n", 0, "only the first text line"},
         {Target::Tipitaka, "@name a\nok\nzero\xE2\x80\x8Bwidth\n", 3, "U+200B"},
+        {Target::Tipitaka, "@name a\n@item 1\nx\n@item 2\ny\n", 0, "cannot tell from an empty slot"},
         {Target::Tipitaka, "@name a\nbad \xC3\n", 2, "not valid UTF-8"},
         {Target::Tipitaka, "@name a\n@heading\nx\n", 2, "needs a text"},
         {Target::Atthakatha, "@name a\n@item 1\nx\n", 2, "no meaning"},
@@ -174,7 +175,7 @@ protected:
 };
 
 TEST_F(SourceFolder, LinksServeBothDirectionsUnlessTheOtherSideGivesItsOwn) {
-    write("tipitaka/01.txt", "@name T1\n@item 1\n@link 1 2\na\n@item 2\nb\n@item 3\nc\n");
+    write("tipitaka/01.txt", "@name T1\ntitle\n@item 1\n@link 1 2\na\n@item 2\nb\n@item 3\nc\n");
     write("atthakatha/01.txt", "@name A1\n@page 1\nx\n@page 2\ny\n@page 3\n@link 1 3\nz\n");
     const Library library = ReadLibrarySource(m_dir.path());
     EXPECT_EQ(library.tipitakaLinks, (LinkMap{{{1, 1}, {1, 2}}, {{1, 3}, {1, 3}}}));
@@ -189,10 +190,10 @@ TEST_F(SourceFolder, FolderFaultsNameTheFile) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{{"tipitaka/01.txt", "@name a\n@item 1\n@link 1 9\nx\n"},
+        {{{"tipitaka/01.txt", "@name a\ntitle\n@item 1\n@link 1 9\nx\n"},
           {"atthakatha/01.txt", "@name b\n@page 1\ny\n"}},
          "tipitaka/01.txt",
-         3,
+         4,
          "has no page 9"},
         {{{"atthakatha/01.txt", "@name b\n@page 1\n@link 2 1\ny\n"}},
          "atthakatha/01.txt",

@@ -55,6 +55,8 @@ struct Arguments {
                 continue;
             }
             const std::string name = argument.substr(2);
+            if (options.contains(name))
+                throw UsageError("--" + name + " is given twice");
             if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
                 options[name] = "";
             } else if (i + 1 < all.size()) {

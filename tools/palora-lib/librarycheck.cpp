@@ -36,25 +36,91 @@ public:
         : m_root(std::move(root)), m_options(options) {}
 
     CheckReport run() {
-        const VolumeFacts tipitaka = checkCanon(Collection::Tipitaka);
-        const VolumeFacts atthakatha = checkCanon(Collection::Atthakatha);
+        const VolumeFacts tipitaka = checkCanonPart(Collection::Tipitaka);
+        const VolumeFacts atthakatha = checkCanonPart(Collection::Atthakatha);
         checkLinks(tipitaka, atthakatha);
         for (auto book : {singlebook::Book::Milindapanha, singlebook::Book::Visuddhimagga,
-                          singlebook::Book::Buddhadhamma})
-            checkSingleBook(book);
-        checkChantBooks();
-        checkEncyclopedia();
-        checkSearchFiles();
+                          singlebook::Book::Buddhadhamma}) {
+            if (partPresent(FileNames(book), BookName(book)))
+                checkSingleBook(book);
+        }
+        std::vector<std::string> chantFiles = {catalog::ChantList};
+        for (int k = 0; k < chant::ChantBookCount; ++k)
+            chantFiles.push_back(chant::ChantBookAt(k)->archive);
+        if (partPresent(chantFiles, "chant books"))
+            checkChantBooks();
+        if (partPresent({std::string("others/") + saraproc::WordListFile,
+                         std::string("others/") + saraproc::IndexFile,
+                         std::string("others/") + saraproc::ArticleFile},
+                        "encyclopedia"))
+            checkEncyclopedia();
+        if (tipitaka.present || atthakatha.present)
+            checkSearchFiles();
         return std::move(m_report);
     }
 
 private:
+    // A library may hold only some parts, as one built from a single imported collection does:
+    // a part none of whose files exist is noted, not a problem; a part with some of its files is
+    // checked whole.
+    bool partPresent(const std::vector<std::string> &relativeFiles, const std::string &part) {
+        for (const std::string &file : relativeFiles) {
+            std::error_code error;
+            if (std::filesystem::exists(JoinPath(m_root, file), error))
+                return true;
+        }
+        m_report.notes.push_back("the library holds no " + part + " (none of its files are here)");
+        return false;
+    }
+
+    static const char *BookName(singlebook::Book book) {
+        switch (book) {
+        case singlebook::Book::Milindapanha: return "Milindapanha";
+        case singlebook::Book::Visuddhimagga: return "Visuddhimagga";
+        case singlebook::Book::Buddhadhamma: return "Buddhadhamma";
+        }
+        return "";
+    }
+
+    static std::vector<std::string> FileNames(singlebook::Book book) {
+        std::vector<std::string> files = {singlebook::ArchiveFile(book),
+                                          singlebook::ContentsFile(book),
+                                          singlebook::HeadingFile(book)};
+        if (singlebook::HasPageTable(book))
+            files.push_back(singlebook::PageFile(book));
+        for (std::string &file : files)
+            file = "others/" + file;
+        return files;
+    }
+
     // What the link check needs to know of each volume: its pages and its items.
     struct VolumeFacts {
         std::vector<std::vector<PageRange>> pages;
         std::vector<std::string> itemBlocks;
-        bool known = false; // the collection could be read
+        bool known = false;   // the collection could be read (or is absent: no volumes)
+        bool present = false; // some of its files exist
     };
+
+    VolumeFacts checkCanonPart(Collection collection) {
+        const bool tipitaka = collection == Collection::Tipitaka;
+        std::vector<std::string> files = {ListName(collection)};
+        std::vector<Kind> kinds = {Kind::Text, Kind::Contents, Kind::HeadingLines,
+                                   Kind::PageRanges};
+        if (!tipitaka)
+            kinds.push_back(Kind::PageHeaders);
+        for (Kind kind : kinds)
+            files.push_back("bible/" + canon::ArchiveName(collection, kind));
+        if (tipitaka)
+            files.push_back(std::string("bible/") + canon::ItemTableFile);
+        if (!partPresent(files, tipitaka ? "Tipitaka" : "Atthakatha")) {
+            VolumeFacts absent;
+            absent.known = true; // links into it point at volumes that do not exist
+            return absent;
+        }
+        VolumeFacts facts = checkCanon(collection);
+        facts.present = true;
+        return facts;
+    }
 
     void problem(const std::string &file, const std::string &message) {
         m_report.problems.push_back({file, message});
@@ -266,6 +332,9 @@ private:
 
     void checkLinkFile(const std::string &path, const VolumeFacts &from, const VolumeFacts &to,
                        int slots, bool fromTipitaka) {
+        std::error_code error;
+        if (!from.present && !std::filesystem::exists(path, error))
+            return; // no collection, no links from it
         std::string table;
         if (!guarded(path, [&] { table = ReadWholeFile(path); }))
             return;
