@@ -31,7 +31,7 @@ using namespace palora;
 using namespace palora::searchproc;
 using Clock = std::chrono::steady_clock;
 
-const int Repetitions = std::getenv("PALORA_BENCH_REPS") ? std::atoi(std::getenv("PALORA_BENCH_REPS")) : 7;
+const int Repetitions = std::getenv("PALORA_BENCH_REPS") ? std::atoi(std::getenv("PALORA_BENCH_REPS")) : 15;
 
 struct Words {
     std::string mostHits;   // the Tipitaka word with the most hits

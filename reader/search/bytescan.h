@@ -83,15 +83,15 @@ inline std::size_t ScanWideBody(const char *bytes, std::size_t size, std::size_t
         return match;
     };
     while (q + Ops::Width + 1 <= size) {
+        // No early exit on blocks without the rare byte: in ordinary text it is in about every
+        // other block, and the mispredicted branch would cost more than the comparisons.
         Vector found = Ops::equal(Ops::load(bytes + q), wantedRare);
+        if constexpr (CheckStart)
+            found = Ops::both(found, Ops::either(startsHere(q - k), startsHere(q - k - 2)));
         unsigned mask = Ops::mask(found);
         if (mask == 0) {
             q += Ops::Width;
             continue;
-        }
-        if constexpr (CheckStart) {
-            found = Ops::both(found, Ops::either(startsHere(q - k), startsHere(q - k - 2)));
-            mask = Ops::mask(found);
         }
         std::size_t resume = q;
         while (mask != 0) {

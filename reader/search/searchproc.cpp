@@ -206,9 +206,7 @@ bool WordMatches(std::string_view word, const Phrase &phrase) {
 void Search::lookUpWordIndex(const Phrase &phrase) {
     const auto list = ReadWordList(m_request.searchFolder);
     const WordIndex index(m_request.searchFolder, m_request.collection);
-    const std::string hitTable = tablePath(HitTableFile);
-    m_outcome.tablePath = hitTable;
-    WriteTable(hitTable, {});
+    m_outcome.tablePath = tablePath(HitTableFile);
 
     // A whole-word phrase can only be equal to words: those are looked up, not walked to.
     std::vector<std::size_t> exact;
@@ -237,7 +235,9 @@ void Search::lookUpWordIndex(const Phrase &phrase) {
         if (written > 0)
             m_outcome.rowsAdded.push_back({std::string(word), written, before});
     }
-    WriteTable(hitTable, table);
+    // Without rows the full scan follows and writes the table itself.
+    if (!m_outcome.rowsAdded.empty())
+        WriteTable(m_outcome.tablePath, table);
 }
 
 void Search::scanForPhrase(const std::string &phrase) {
