@@ -1,6 +1,6 @@
 // One search measurement per run, so that each reports its own peak memory:
 //
-//   search_bench LIBRARY MEASUREMENT [TEXTS_DIR]
+//   search_bench LIBRARY MEASUREMENT [TEXTS_DIR] [tipitaka|atthakatha]
 //
 // MEASUREMENT is one of: decompress, scan-cold, scan-warm, ripgrep, index, adjacent-cold,
 // adjacent-warm, same-place-cold, same-place-warm. Prints one line of JSON with the median and
@@ -42,10 +42,12 @@ struct Words {
 
 // Picks the queries from the library itself: the commonest words, and the tail of a long common
 // word that the word list does not hold.
+Collection TheCollection = Collection::Tipitaka;
+
 Words PickWords(const std::string &bible) {
     const std::string listBytes = ReadWholeFile(JoinPath(bible, WordListFile));
     const std::vector<std::string_view> list = SplitTextLines(listBytes); // sorted by bytes
-    const WordIndex index(bible, Collection::Tipitaka);
+    const WordIndex index(bible, TheCollection);
     std::vector<std::pair<std::int32_t, std::size_t>> byHits;
     for (std::size_t i = 0; i < list.size(); ++i) {
         // One-letter queries are refused, so the commonest word has three bytes at least.
@@ -83,6 +85,7 @@ SearchOutcome Search(const std::string &bible, const std::string &query, bool to
     request.searchFolder = bible;
     request.tablesFolder = tables;
     request.searchTogether = together;
+    request.collection = TheCollection;
     return RunSearchRequest(request);
 }
 
@@ -118,6 +121,8 @@ int main(int argc, char **argv) {
     const std::string bible = BibleFolder(argv[1]);
     const std::string measurement = argv[2];
     const std::string texts = argc > 3 ? argv[3] : "";
+    if (argc > 4 && std::string(argv[4]) == "atthakatha")
+        TheCollection = Collection::Atthakatha;
     const Words words = PickWords(bible);
 
     std::string query;
@@ -126,9 +131,10 @@ int main(int argc, char **argv) {
     std::function<void()> run;
     if (measurement == "decompress") {
         run = [&] {
-            for (int v = 1; v <= canon::TipitakaVolumes; ++v) {
+            const std::string archive = JoinPath(bible, canon::ArchiveName(TheCollection, canon::Kind::Text));
+            for (int v = 1; v <= canon::VolumeCount(TheCollection); ++v) {
                 std::string text;
-                uunpak::UnpakMember(JoinPath(bible, "TPDAT.PAK"), canon::MemberName(Collection::Tipitaka, canon::Kind::Text, v), text);
+                uunpak::UnpakMember(archive, canon::MemberName(TheCollection, canon::Kind::Text, v), text);
             }
         };
     } else if (measurement == "ripgrep") {

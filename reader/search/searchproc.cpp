@@ -459,7 +459,11 @@ std::optional<std::size_t> FindInPlace(std::string_view text, std::size_t start,
     if (phrase.empty())
         return std::nullopt;
     for (std::size_t x = start; x < end; ++x) {
-        if (text[x] == phrase[0] && MatchesWithLineBreaks(text, x, phrase, end))
+        const void *first = std::memchr(text.data() + x, phrase[0], end - x);
+        if (first == nullptr)
+            break;
+        x = static_cast<std::size_t>(static_cast<const char *>(first) - text.data());
+        if (MatchesWithLineBreaks(text, x, phrase, end))
             return x;
     }
     return std::nullopt;
