@@ -2,6 +2,7 @@
 
 #include "reader/data/bytefile.h"
 #include "reader/data/cp874.h"
+#include "reader/data/utf8.h"
 #include "reader/data/dataerror.h"
 #include "reader/data/parallel.h"
 #include "reader/data/thaidigits.h"
@@ -191,23 +192,6 @@ private:
         return value;
     }
 
-    static void AppendUtf8(std::string &out, char32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
 
     // A string's UTF-8 with its escapes resolved; raw bytes are passed on as they are.
     std::string string() {
@@ -250,7 +234,7 @@ private:
                         fail("a high surrogate is not followed by a low one");
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(out, cp);
+                utf8::Append(out, cp);
                 break;
             }
             default: fail(std::string("unknown escape \\") + escape);
@@ -283,45 +267,6 @@ bool Invisible(char32_t cp) {
            cp == 0x2060;
 }
 
-// One code point at `at`; 0 bytes when the UTF-8 is malformed there.
-std::size_t DecodeUtf8(std::string_view in, std::size_t at, char32_t &cp) {
-    const auto lead = static_cast<unsigned char>(in[at]);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + length > in.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(in[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < Smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
-}
-
-std::string CodePoint(char32_t cp) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
-    return text;
-}
 
 // ---- records ---------------------------------------------------------------------------------
 
@@ -461,7 +406,7 @@ FileResult ReadJsonLinesFile(const fs::path &path, const ImportOptions &options)
                 result.replaced += mapped.unmappable.size();
             } else {
                 for (char32_t cp : mapped.unmappable)
-                    result.problems.push_back(where + "the character " + CodePoint(cp) +
+                    result.problems.push_back(where + "the character " + utf8::CodePointName(cp) +
                                               " has no place in the Windows-874 code page "
                                               "(--replace writes \"?\" for it)");
                 continue;
@@ -595,7 +540,7 @@ MappedText MapToWindows874(std::string_view utf8) {
     std::string line;
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8(utf8, at, cp);
+        const std::size_t length = utf8::Decode(utf8, at, cp);
         if (length == 0) {
             result.malformed = true;
             return result;

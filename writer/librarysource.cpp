@@ -4,6 +4,7 @@
 #include "reader/data/cp874.h"
 #include "reader/data/dataerror.h"
 #include "reader/data/tlinkaproc.h"
+#include "reader/data/utf8.h"
 #include "reader/data/parallel.h"
 
 #include <charconv>
@@ -88,9 +89,7 @@ public:
             return decoded.bytes;
         if (decoded.failedCodePoint == 0)
             fail(line.number, "the line is not valid UTF-8");
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(decoded.failedCodePoint));
-        fail(line.number, std::string("the character ") + code +
+        fail(line.number, "the character " + utf8::CodePointName(decoded.failedCodePoint) +
                               " has no place in the Windows-874 code page");
     }
 

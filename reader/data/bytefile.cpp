@@ -82,3 +82,32 @@ std::string ReadWholeFile(const std::string &path) {
 }
 
 } // namespace palora
+
+namespace palora {
+
+void WriteWholeFile(const std::string &path, std::string_view bytes) {
+    const std::string temporary = path + ".part";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw DataError(path, SystemFault("cannot create the file"));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            const std::string fault = SystemFault("cannot write the file");
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            throw DataError(path, fault);
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string fault = SystemFault("cannot finish writing the file");
+        ::unlink(temporary.c_str());
+        throw DataError(path, fault);
+    }
+}
+
+} // namespace palora

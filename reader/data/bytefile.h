@@ -35,4 +35,8 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 std::string ReadWholeFile(const std::string &path);
 
+// Writes the file whole under a temporary name and renames it into place, so that a reader
+// never sees half of it. Throws DataError naming the file.
+void WriteWholeFile(const std::string &path, std::string_view bytes);
+
 } // namespace palora

@@ -1,5 +1,7 @@
 #include "reader/data/cp874.h"
 
+#include "reader/data/utf8.h"
+
 #include <array>
 
 namespace palora::cp874 {
@@ -31,58 +33,6 @@ constexpr std::array<char16_t, 256> BuildTable() {
 
 constexpr std::array<char16_t, 256> Table = BuildTable();
 
-void AppendUtf8(std::string &out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at `at`; returns its length, or 0 when it is malformed.
-std::size_t DecodeUtf8(std::string_view in, std::size_t at, char32_t &cp) {
-    const auto lead = static_cast<unsigned char>(in[at]);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + length > in.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(in[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < Smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 } // namespace
 
 char16_t ToUnicode(unsigned char byte) { return Table[byte]; }
@@ -107,7 +57,7 @@ std::string ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 3);
     for (char c : bytes)
-        AppendUtf8(out, Table[static_cast<unsigned char>(c)]);
+        utf8::Append(out, Table[static_cast<unsigned char>(c)]);
     return out;
 }
 
@@ -117,7 +67,7 @@ Utf8Decoded FromUtf8(std::string_view utf8) {
     std::size_t at = 0;
     while (at < utf8.size()) {
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8(utf8, at, cp);
+        const std::size_t length = utf8::Decode(utf8, at, cp);
         if (length == 0) {
             if (result.ok())
                 result.firstFailure = at;

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace palora::searchproc {
@@ -78,32 +76,6 @@ std::optional<std::size_t> CandidateStart(std::string_view text, std::size_t fou
         start -= 2;
     }
     return start;
-}
-
-void WriteTable(const std::string &path, std::string_view bytes) {
-    const std::string temporary = path + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw DataError(path, std::string("cannot write the hit table (") + std::strerror(errno) +
-                                  ")");
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            throw DataError(path, "cannot write the hit table (" + reason + ")");
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        throw DataError(path, "cannot write the hit table (" + reason + ")");
-    }
 }
 
 // Round half to even, as the progress bar's position is computed.
@@ -237,7 +209,7 @@ void Search::lookUpWordIndex(const Phrase &phrase) {
     }
     // Without rows the full scan follows and writes the table itself.
     if (!m_outcome.rowsAdded.empty())
-        WriteTable(m_outcome.tablePath, table);
+        WriteWholeFile(m_outcome.tablePath, table);
 }
 
 void Search::scanForPhrase(const std::string &phrase) {
@@ -278,7 +250,7 @@ void Search::scanForPhrase(const std::string &phrase) {
     }
     if (!rarest.found)
         passOverVolumes();
-    WriteTable(tablePath(HitTableFile), table);
+    WriteWholeFile(tablePath(HitTableFile), table);
     if (hits > 0)
         m_outcome.rowsAdded.push_back({phrase, static_cast<std::int64_t>(hits), 0});
     progress(100);
@@ -449,7 +421,7 @@ void Search::runAdjacent() {
             {texts[w], static_cast<std::int64_t>(hitsByText[w].size()), start});
     }
     m_outcome.tablePath = tablePath(HitTableFile);
-    WriteTable(m_outcome.tablePath, table);
+    WriteWholeFile(m_outcome.tablePath, table);
     progress(100);
 }
 
@@ -540,7 +512,7 @@ void Search::runSamePlace() {
     if (!rarest.found)
         passOverVolumes();
     m_outcome.tablePath = tablePath(SamePlaceTableFile);
-    WriteTable(m_outcome.tablePath, table);
+    WriteWholeFile(m_outcome.tablePath, table);
     if (records > 0) {
         std::string joined;
         for (const Phrase &phrase : phrases)
