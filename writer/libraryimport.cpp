@@ -501,6 +501,12 @@ VolumeSource WriteVolumeSource(
                                    " comes after item " + std::to_string(item) + " of volume " +
                                    std::to_string(volume) + "; items must increase");
             } else {
+                // An item on the first text line alone would be stored as an empty slot: the
+                // volume's name stands before it as its title.
+                if (source.lines == 0) {
+                    source.text += (name.starts_with("@") ? "@" : "") + Utf8(name) + "\n";
+                    ++source.lines;
+                }
                 source.text += "@item " + std::to_string(*record->item) + "\n";
                 ++source.items;
                 item = *record->item;

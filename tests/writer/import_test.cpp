@@ -45,7 +45,7 @@ const ImportCase ImportCases[] = {
 )"}},
      {},
      {{"tipitaka/01.txt",
-       "@name เล่ม ๑\n@page 1\n@item 1\nก\nข\n@item 2\nค\n@page 2\nง\nจ\n@page 3\nฉ\n"}},
+       "@name เล่ม ๑\n@page 1\nเล่ม ๑\n@item 1\nก\nข\n@item 2\nค\n@page 2\nง\nจ\n@page 3\nฉ\n"}},
      {}},
     {"the first heading names the volume; headings are contents; @ at a line start is escaped",
      {{"a.jsonl", R"({"volume": 1, "page": 5, "item": null, "text": "บทนำ", "heading": false}
@@ -143,6 +143,13 @@ const ImportCase ImportCases[] = {
      {{"tipitaka/01.txt", "@name เล่ม ๑\n@page 3\nก\nข\n"}},
      {},
      "the first 1 record(s) carry no page; they begin page 3"},
+    {"an item on the first line gets the volume's name as a title line before it",
+     {{"a.jsonl", R"({"volume": 1, "page": 1, "item": 1, "heading": true, "text": "ปฐม"}
+{"volume": 1, "page": 1, "item": 2, "text": "ก"}
+)"}},
+     {},
+     {{"tipitaka/01.txt", "@name ปฐม\n@page 1\nปฐม\n@item 1\n@heading ปฐม\nปฐม\n@item 2\nก\n"}},
+     {}},
     {"a missing volume is refused",
      {{"a.jsonl", R"({"volume": 1, "text": "ก"}
 {"volume": 3, "text": "ก"}
@@ -295,18 +302,21 @@ TEST(Import, RecordsReadBackAfterTheBuild) {
         << err.str();
     const std::string bible = BibleFolder(library.str());
     const std::string text = canon::ReadText(bible, Collection::Tipitaka, 1);
+    // Line 0 is the title the import puts before an item that starts the volume.
     const auto lines = SplitTextLines(text);
-    ASSERT_EQ(lines.size(), expected.size());
+    ASSERT_EQ(lines.size(), expected.size() + 1);
+    EXPECT_EQ(lines[0], test::Tis("บรรทัด 0"));
     const auto pages = canon::ReadPageRanges(bible, Collection::Tipitaka, 1);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i], test::Tis("บรรทัด ") + std::to_string(i));
-        EXPECT_EQ(canon::LineToPageIn(pages, int(i)) + 1, expected[i].first) << "line " << i;
-        EXPECT_EQ(canon::LineToItem(bible, 1, int(i)), expected[i].second) << "line " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int line = int(i) + 1;
+        EXPECT_EQ(lines[std::size_t(line)], test::Tis("บรรทัด ") + std::to_string(i));
+        EXPECT_EQ(canon::LineToPageIn(pages, line) + 1, expected[i].first) << "line " << line;
+        EXPECT_EQ(canon::LineToItem(bible, 1, line), expected[i].second) << "line " << line;
     }
     const auto contents = canon::ReadContents(bible, Collection::Tipitaka, 1);
     ASSERT_EQ(contents.size(), 6u);
     for (std::size_t h = 0; h < contents.size(); ++h)
-        EXPECT_EQ(canon::HeadingLine(bible, Collection::Tipitaka, 1, int(h)), int(h * 50));
+        EXPECT_EQ(canon::HeadingLine(bible, Collection::Tipitaka, 1, int(h)), int(h * 50) + 1);
     EXPECT_EQ(catalog::VolumeName(library.str(), Collection::Tipitaka, 1), test::Tis("บรรทัด 0"));
 }
 
