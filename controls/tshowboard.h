@@ -1,0 +1,54 @@
+// TShowBoard: moves one picture through its area a pixel a tick, like a credit roll. The owner
+// hands it a picture, sets the interval and switches it on.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace palora::controls {
+
+class TShowBoard : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(int Interval READ Interval WRITE SetInterval)
+    Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+
+public:
+    explicit TShowBoard(QWidget *parent = nullptr);
+
+    // Copies the picture; the caller keeps its own.
+    void SetPicture(const QImage &picture);
+
+    bool Active() const { return m_timer != nullptr; }
+    void SetActive(bool active);
+    int Interval() const { return m_interval; }
+    void SetInterval(int milliseconds); // takes effect at the next switching on
+    QColor Color() const { return m_color; }
+    void SetColor(const QColor &color);
+
+    // One step of the animation; the timer calls it. Public so that owners and tests can step.
+    void Tick();
+    // What the board shows after the last tick.
+    const QImage &Surface() const { return m_surface; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage Placeholder() const;
+
+    QImage m_picture;
+    QImage m_surface;
+    std::unique_ptr<QTimer> m_timer;
+    int m_interval = 1000;
+    QColor m_color;
+    int m_pictureHeight = 0; // P, taken when switched on
+    int m_rolling = 0;       // c
+    int m_sliding = 0;       // s
+};
+
+} // namespace palora::controls

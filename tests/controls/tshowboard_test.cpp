@@ -1,0 +1,118 @@
+// The picture board's roll: where a tall or a short picture stands after each tick.
+#include "controls/tshowboard.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace palora::controls {
+namespace {
+
+const QColor Board(10, 20, 30);
+
+// A picture whose row r has the colour (r % 256, r / 256, 200), so a pixel tells its row.
+QImage RowNumbered(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, r, qRgb(r % 256, r / 256, 200));
+    return image;
+}
+
+// The picture row the board shows at board row y, or -1 when it shows the board colour.
+int RowShown(const TShowBoard &board, int y) {
+    const QRgb pixel = board.Surface().pixel(0, y);
+    if (QColor(pixel) == Board)
+        return -1;
+    return qRed(pixel) + 256 * qGreen(pixel);
+}
+
+std::unique_ptr<TShowBoard> MakeBoard(int pictureHeight) {
+    auto board = std::make_unique<TShowBoard>();
+    board->resize(50, 400);
+    board->SetColor(Board);
+    board->SetPicture(RowNumbered(50, pictureHeight));
+    board->SetActive(true);
+    return board;
+}
+
+void Ticks(TShowBoard &board, int count) {
+    for (int i = 0; i < count; ++i)
+        board.Tick();
+}
+
+TEST(ShowBoard, TallPictureRisesFromTheBottomAndStartsOver) {
+    auto board = MakeBoard(600);
+    Ticks(*board, 1);
+    EXPECT_EQ(RowShown(*board, 0), -1) << "the first tick shows nothing";
+    EXPECT_EQ(RowShown(*board, 399), -1);
+    Ticks(*board, 1);
+    EXPECT_EQ(RowShown(*board, 399), 0) << "the second tick shows the top row at the bottom";
+    Ticks(*board, 399);
+    EXPECT_EQ(RowShown(*board, 0), 0) << "the 401st tick shows the top row at the top";
+    EXPECT_EQ(RowShown(*board, 399), 399);
+    Ticks(*board, 600);
+    EXPECT_EQ(RowShown(*board, 0), -1) << "the 1001st tick shows nothing again";
+    Ticks(*board, 1);
+    EXPECT_EQ(RowShown(*board, 0), -1) << "the 1002nd starts over";
+    Ticks(*board, 1);
+    EXPECT_EQ(RowShown(*board, 399), 0);
+}
+
+TEST(ShowBoard, ShortPictureMovesDownFromAboveTheTop) {
+    auto board = MakeBoard(100);
+    // s starts at 500: the picture stands far below the board until s falls under 100.
+    Ticks(*board, 402);
+    EXPECT_EQ(RowShown(*board, 0), 99) << "the bottom row enters at the top";
+    Ticks(*board, 99);
+    EXPECT_EQ(RowShown(*board, 0), 0);
+    Ticks(*board, 10);
+    EXPECT_EQ(RowShown(*board, 0), -1);
+    EXPECT_EQ(RowShown(*board, 10), 0) << "and moves down";
+    EXPECT_EQ(RowShown(*board, 109), 99);
+}
+
+TEST(ShowBoard, WithoutAPictureItShowsNoBitmap) {
+    TShowBoard board;
+    board.resize(200, 400);
+    board.SetColor(Board);
+    board.SetActive(true);
+    // The 140-row placeholder is shorter than the board: it has moved down to the top by then.
+    Ticks(board, 545);
+    const QImage &surface = board.Surface();
+    bool drawn = false;
+    for (int y = 0; y < 140 && !drawn; ++y)
+        for (int x = 0; x < 200 && !drawn; ++x)
+            drawn = QColor(surface.pixel(x, y)) != Board;
+    EXPECT_TRUE(drawn) << "the placeholder's text is on the board";
+}
+
+TEST(ShowBoard, IntervalChangesOnlyWhenSwitchedOffAndOn) {
+    TShowBoard board;
+    board.SetInterval(5);
+    board.SetActive(true);
+    board.SetInterval(500);
+    EXPECT_EQ(board.Interval(), 5);
+    board.SetActive(false);
+    board.SetInterval(500);
+    EXPECT_EQ(board.Interval(), 500);
+    board.SetActive(true);
+    board.SetInterval(5);
+    EXPECT_EQ(board.Interval(), 500);
+}
+
+TEST(ShowBoard, TheTimerDrivesTheTicks) {
+    auto board = MakeBoard(600);
+    board->SetActive(false);
+    board->SetInterval(1);
+    board->SetActive(true);
+    QTest::qWait(200);
+    board->SetActive(false);
+    const int shown = RowShown(*board, 399);
+    EXPECT_GE(shown, 0) << "after many ticks the picture has entered";
+    QTest::qWait(50);
+    EXPECT_EQ(RowShown(*board, 399), shown) << "switched off, it stands still";
+}
+
+} // namespace
+} // namespace palora::controls
