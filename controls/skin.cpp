@@ -32,11 +32,15 @@ void FillRect(QImage &target, int left, int top, int right, int bottom, const uc
     top = std::max(top, 0);
     right = std::min(right, target.width());
     bottom = std::min(bottom, target.height());
-    for (int y = top; y < bottom; ++y) {
-        uchar *line = target.scanLine(y);
-        for (int x = left; x < right; ++x)
-            std::memcpy(line + x * bytesPerPixel, pixel, static_cast<std::size_t>(bytesPerPixel));
-    }
+    if (right <= left || bottom <= top)
+        return;
+    // One row by pixels, the others copied from it.
+    uchar *first = target.scanLine(top) + left * bytesPerPixel;
+    for (int x = left; x < right; ++x)
+        std::memcpy(target.scanLine(top) + x * bytesPerPixel, pixel, static_cast<std::size_t>(bytesPerPixel));
+    const auto rowBytes = static_cast<std::size_t>((right - left) * bytesPerPixel);
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(target.scanLine(y) + left * bytesPerPixel, first, rowBytes);
 }
 
 struct PieceSet {
@@ -92,21 +96,21 @@ void BlendThroughMask(const QImage &background, QImage &picture, const QImage &m
     const QImage cover = ToMask(mask);
     const int rows = std::min({under.height(), picture.height(), cover.height()});
     const int columns = std::min({under.width(), picture.width(), cover.width()});
+    // Masks are mostly 0 or 255 (outside, inside), so those pixels take the quick ways; the soft
+    // edges use (v + 1 + (v >> 8)) >> 8, which equals v div 255 for every v up to 255 × 255.
     for (int y = 0; y < rows; ++y) {
         const uchar *back = under.constScanLine(y);
         const uchar *alpha = cover.constScanLine(y);
         uchar *front = picture.scanLine(y);
         for (int x = 0; x < columns; ++x) {
             const unsigned a = alpha[x];
+            if (a == 255)
+                continue;
             uchar *p = front + 3 * x;
             const uchar *b = back + 3 * x;
-            if (a == 0) {
-                p[0] = b[0];
-                p[1] = b[1];
-                p[2] = b[2];
-            } else if (a != 255) {
-                for (int c = 0; c < 3; ++c)
-                    p[c] = static_cast<uchar>((p[c] * a + b[c] * (255 - a)) / 255);
+            for (int c = 0; c < 3; ++c) {
+                const unsigned v = p[c] * a + b[c] * (255 - a);
+                p[c] = static_cast<uchar>((v + 1 + (v >> 8)) >> 8);
             }
         }
     }
