@@ -16,12 +16,12 @@ void TShowBoard::SetPicture(const QImage &picture) {
     m_picture = picture.convertToFormat(QImage::Format_RGB32);
 }
 
-void TShowBoard::SetInterval(int milliseconds) {
+void TShowBoard::setInterval(int milliseconds) {
     if (!Active())
         m_interval = milliseconds;
 }
 
-void TShowBoard::SetColor(const QColor &color) {
+void TShowBoard::setColor(const QColor &color) {
     m_color = color;
     update();
 }
@@ -37,7 +37,7 @@ QImage TShowBoard::Placeholder() const {
     return placeholder;
 }
 
-void TShowBoard::SetActive(bool active) {
+void TShowBoard::setActive(bool active) {
     if (active == Active())
         return;
     if (!active) {
@@ -46,7 +46,7 @@ void TShowBoard::SetActive(bool active) {
     }
     m_timer = std::make_unique<QTimer>();
     m_timer->setInterval(m_interval);
-    connect(m_timer.get(), &QTimer::timeout, this, &TShowBoard::Tick);
+    connect(m_timer.get(), &QTimer::timeout, this, &TShowBoard::tick);
     if (m_picture.isNull())
         m_picture = Placeholder();
     m_pictureHeight = m_picture.height();
@@ -55,7 +55,7 @@ void TShowBoard::SetActive(bool active) {
     m_timer->start();
 }
 
-void TShowBoard::Tick() {
+void TShowBoard::tick() {
     const int boardHeight = height();
     const int boardWidth = width();
     if (m_surface.size() != size())

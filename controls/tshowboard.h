@@ -13,9 +13,9 @@ namespace palora::controls {
 
 class TShowBoard : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(bool Active READ Active WRITE SetActive)
-    Q_PROPERTY(int Interval READ Interval WRITE SetInterval)
-    Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool Active READ Active WRITE setActive)
+    Q_PROPERTY(int Interval READ Interval WRITE setInterval)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
 
 public:
     explicit TShowBoard(QWidget *parent = nullptr);
@@ -24,16 +24,16 @@ public:
     void SetPicture(const QImage &picture);
 
     bool Active() const { return m_timer != nullptr; }
-    void SetActive(bool active);
+    void setActive(bool active);
     int Interval() const { return m_interval; }
-    void SetInterval(int milliseconds); // takes effect at the next switching on
+    void setInterval(int milliseconds); // takes effect at the next switching on
     QColor Color() const { return m_color; }
-    void SetColor(const QColor &color);
+    void setColor(const QColor &color);
 
     // One step of the animation; the timer calls it. Public so that owners and tests can step.
-    void Tick();
+    void tick();
     // What the board shows after the last tick.
-    const QImage &Surface() const { return m_surface; }
+    const QImage &surface() const { return m_surface; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,7 @@
 #include "platform/picturelibrary.h"
 
+#include "platform/jpeg.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
@@ -26,9 +28,15 @@ PictureLibrary::~PictureLibrary() {
 }
 
 QImage PictureLibrary::picture(const QString &name) const {
-    if (!m_open)
+    // A name is one entry of this library, never a path into another one.
+    if (!m_open || name.isEmpty() || name.contains(u'/'))
         return {};
-    return QImage(QStringLiteral(":") + m_root + QStringLiteral("/") + name);
+    QFile file(QStringLiteral(":") + m_root + QStringLiteral("/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    // Named by resource name alone, so the bytes say what kind of picture it is.
+    return IsJpeg(bytes) ? DecodeJpeg(bytes) : QImage::fromData(bytes);
 }
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }

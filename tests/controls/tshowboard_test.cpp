@@ -21,7 +21,7 @@ QImage RowNumbered(int width, int height) {
 
 // The picture row the board shows at board row y, or -1 when it shows the board colour.
 int RowShown(const TShowBoard &board, int y) {
-    const QRgb pixel = board.Surface().pixel(0, y);
+    const QRgb pixel = board.surface().pixel(0, y);
     if (QColor(pixel) == Board)
         return -1;
     return qRed(pixel) + 256 * qGreen(pixel);
@@ -30,15 +30,15 @@ int RowShown(const TShowBoard &board, int y) {
 std::unique_ptr<TShowBoard> MakeBoard(int pictureHeight) {
     auto board = std::make_unique<TShowBoard>();
     board->resize(50, 400);
-    board->SetColor(Board);
+    board->setColor(Board);
     board->SetPicture(RowNumbered(50, pictureHeight));
-    board->SetActive(true);
+    board->setActive(true);
     return board;
 }
 
 void Ticks(TShowBoard &board, int count) {
     for (int i = 0; i < count; ++i)
-        board.Tick();
+        board.tick();
 }
 
 TEST(ShowBoard, TallPictureRisesFromTheBottomAndStartsOver) {
@@ -75,11 +75,11 @@ TEST(ShowBoard, ShortPictureMovesDownFromAboveTheTop) {
 TEST(ShowBoard, WithoutAPictureItShowsNoBitmap) {
     TShowBoard board;
     board.resize(200, 400);
-    board.SetColor(Board);
-    board.SetActive(true);
+    board.setColor(Board);
+    board.setActive(true);
     // The 140-row placeholder is shorter than the board: it has moved down to the top by then.
     Ticks(board, 545);
-    const QImage &surface = board.Surface();
+    const QImage &surface = board.surface();
     bool drawn = false;
     for (int y = 0; y < 140 && !drawn; ++y)
         for (int x = 0; x < 200 && !drawn; ++x)
@@ -89,25 +89,25 @@ TEST(ShowBoard, WithoutAPictureItShowsNoBitmap) {
 
 TEST(ShowBoard, IntervalChangesOnlyWhenSwitchedOffAndOn) {
     TShowBoard board;
-    board.SetInterval(5);
-    board.SetActive(true);
-    board.SetInterval(500);
+    board.setInterval(5);
+    board.setActive(true);
+    board.setInterval(500);
     EXPECT_EQ(board.Interval(), 5);
-    board.SetActive(false);
-    board.SetInterval(500);
+    board.setActive(false);
+    board.setInterval(500);
     EXPECT_EQ(board.Interval(), 500);
-    board.SetActive(true);
-    board.SetInterval(5);
+    board.setActive(true);
+    board.setInterval(5);
     EXPECT_EQ(board.Interval(), 500);
 }
 
 TEST(ShowBoard, TheTimerDrivesTheTicks) {
     auto board = MakeBoard(600);
-    board->SetActive(false);
-    board->SetInterval(1);
-    board->SetActive(true);
+    board->setActive(false);
+    board->setInterval(1);
+    board->setActive(true);
     QTest::qWait(200);
-    board->SetActive(false);
+    board->setActive(false);
     const int shown = RowShown(*board, 399);
     EXPECT_GE(shown, 0) << "after many ticks the picture has entered";
     QTest::qWait(50);

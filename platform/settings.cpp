@@ -1,0 +1,53 @@
+#include "platform/settings.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include <memory>
+
+namespace palora::platform {
+
+namespace {
+
+std::unique_ptr<QSettings> Open(SettingScope scope) {
+    auto settings = std::make_unique<QSettings>(
+        QSettings::IniFormat,
+        scope == SettingScope::User ? QSettings::UserScope : QSettings::SystemScope,
+        QStringLiteral("Velumora"));
+    // A per-user value must not be answered from the machine-wide file.
+    settings->setFallbacksEnabled(false);
+    return settings;
+}
+
+} // namespace
+
+QString ReadSetting(SettingScope scope, const QString &name) {
+    const QVariant value = Open(scope)->value(name);
+    // A hand-written value with an unquoted comma comes back from an INI file as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+bool WriteSetting(SettingScope scope, const QString &name, const QString &text) {
+    const auto settings = Open(scope);
+    settings->setValue(name, text);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+bool HasSetting(SettingScope scope, const QString &name) { return Open(scope)->contains(name); }
+
+SettingValue<bool> ShowPrefaceSetting() {
+    return {SettingScope::User, QStringLiteral("Show Preface"), true};
+}
+
+SettingValue<bool> ShowIntroSetting() {
+    return {SettingScope::User, QStringLiteral("Show Intro"), true};
+}
+
+SettingValue<QString> InstallPathSetting() {
+    return {SettingScope::Machine, QStringLiteral("Install Path"), QString()};
+}
+
+} // namespace palora::platform
