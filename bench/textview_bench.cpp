@@ -79,7 +79,7 @@ template <typename Edit> void SetUp(Edit &edit) {
 void BM_LoadTextView(benchmark::State &state) {
     const Volume &volume = TheVolume();
     TMyRichEdit edit;
-    edit.SetShowGutter(false);
+    edit.setShowGutter(false);
     SetUp(edit);
     for (auto _ : state) {
         edit.loadWindows874Text(volume.bytes);
@@ -113,7 +113,7 @@ BENCHMARK(BM_DecodeVolumeText)->Unit(benchmark::kMillisecond);
 void BM_Mark20000Hits(benchmark::State &state) {
     const Volume &volume = TheVolume();
     TMyRichEdit edit;
-    edit.SetShowGutter(false);
+    edit.setShowGutter(false);
     SetUp(edit);
     edit.loadWindows874Text(volume.bytes);
     edit.ScrollToLine(edit.blockCount() / 2);
@@ -129,7 +129,7 @@ BENCHMARK(BM_Mark20000Hits)->Unit(benchmark::kMillisecond);
 void BM_NotifyPosition(benchmark::State &state) {
     const Volume &volume = TheVolume();
     TMyRichEdit edit;
-    edit.SetShowGutter(false);
+    edit.setShowGutter(false);
     SetUp(edit);
     edit.loadWindows874Text(volume.bytes);
     edit.ScrollToLine(edit.blockCount() / 2);
@@ -143,7 +143,7 @@ BENCHMARK(BM_NotifyPosition)->Unit(benchmark::kMicrosecond);
 void PageDown(benchmark::State &state, bool marked) {
     const Volume &volume = TheVolume();
     TMyRichEdit edit;
-    edit.SetShowGutter(false);
+    edit.setShowGutter(false);
     SetUp(edit);
     edit.loadWindows874Text(volume.bytes);
     if (marked)

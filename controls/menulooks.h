@@ -20,7 +20,7 @@ namespace palora::controls {
 class MenuLook : public QProxyStyle {
     Q_OBJECT
 
-  public:
+public:
     // Sets this look on `menu` and on the submenus it holds now. Menus do not own their style:
     // the look lives as long as the window it was made for (or its own parent). The menu is
     // measured again each time it opens, so it follows changes of the window's font.
@@ -47,7 +47,7 @@ class MenuLook : public QProxyStyle {
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
 
-  protected:
+protected:
     // `window` gives the font; the look becomes its child.
     explicit MenuLook(QWidget *window);
 
@@ -60,10 +60,10 @@ class MenuLook : public QProxyStyle {
     // What shows between and around the items.
     virtual QBrush panelBrush(const QPalette &palette) const = 0;
 
-  private slots:
+private slots:
     void remeasure();
 
-  private:
+private:
     QPointer<QWidget> m_window;
 };
 
@@ -73,7 +73,7 @@ class MenuLook : public QProxyStyle {
 class ReadingMenuLook : public MenuLook {
     Q_OBJECT
 
-  public:
+public:
     explicit ReadingMenuLook(QWidget *window = nullptr);
 
     QFont itemFont(const QWidget *menu) const override;
@@ -82,7 +82,7 @@ class ReadingMenuLook : public MenuLook {
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
 
-  protected:
+protected:
     QBrush panelBrush(const QPalette &palette) const override;
 };
 
@@ -92,7 +92,7 @@ class ReadingMenuLook : public MenuLook {
 class GuideMenuLook : public MenuLook {
     Q_OBJECT
 
-  public:
+public:
     static constexpr QColor Background{234, 181, 40};
 
     explicit GuideMenuLook(QWidget *window = nullptr);
@@ -103,7 +103,7 @@ class GuideMenuLook : public MenuLook {
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
 
-  protected:
+protected:
     QBrush panelBrush(const QPalette &palette) const override;
 };
 

@@ -37,7 +37,8 @@ void FillRect(QImage &target, int left, int top, int right, int bottom, const uc
     // One row by pixels, the others copied from it.
     uchar *first = target.scanLine(top) + left * bytesPerPixel;
     for (int x = left; x < right; ++x)
-        std::memcpy(target.scanLine(top) + x * bytesPerPixel, pixel, static_cast<std::size_t>(bytesPerPixel));
+        std::memcpy(target.scanLine(top) + x * bytesPerPixel, pixel,
+                    static_cast<std::size_t>(bytesPerPixel));
     const auto rowBytes = static_cast<std::size_t>((right - left) * bytesPerPixel);
     for (int y = top + 1; y < bottom; ++y)
         std::memcpy(target.scanLine(y) + left * bytesPerPixel, first, rowBytes);
@@ -162,16 +163,18 @@ std::optional<SkinPieces> LoadSkinPieces(const platform::PictureLibrary &library
         QImage *picture;
         QImage *mask;
     };
-    const Slot pieceSlots[] = {{"t0", &pieces.t0, &pieces.t0Mask}, {"t1", &pieces.t1, &pieces.t1Mask},
-                          {"t2", &pieces.t2, &pieces.t2Mask}, {"m0", &pieces.m0, &pieces.m0Mask},
-                          {"m2", &pieces.m2, &pieces.m2Mask}, {"b0", &pieces.b0, &pieces.b0Mask},
-                          {"b1", &pieces.b1, &pieces.b1Mask}, {"b2", &pieces.b2, &pieces.b2Mask}};
+    const Slot pieceSlots[] = {
+        {"t0", &pieces.t0, &pieces.t0Mask}, {"t1", &pieces.t1, &pieces.t1Mask},
+        {"t2", &pieces.t2, &pieces.t2Mask}, {"m0", &pieces.m0, &pieces.m0Mask},
+        {"m2", &pieces.m2, &pieces.m2Mask}, {"b0", &pieces.b0, &pieces.b0Mask},
+        {"b1", &pieces.b1, &pieces.b1Mask}, {"b2", &pieces.b2, &pieces.b2Mask}};
     for (const Slot &slot : pieceSlots) {
         const QString name = QString::fromLatin1(slot.name) + suffix;
         const QString maskName = QString::fromLatin1(slot.name) + QStringLiteral("_mask") + suffix;
         *slot.picture = ToPicture(library.picture(name));
         *slot.mask = ToMask(library.picture(maskName));
-        for (const auto &[image, itsName] : {std::pair{slot.picture, name}, {slot.mask, maskName}}) {
+        for (const auto &[image, itsName] :
+             {std::pair{slot.picture, name}, {slot.mask, maskName}}) {
             if (image->isNull()) {
                 if (missing != nullptr)
                     *missing = itsName;
@@ -196,10 +199,10 @@ SkinFrame ComposeSkinFrame(int width, int height, const QImage &background,
     if (pieces.m0.width() > 0 && pieces.m0.height() > 1)
         std::memcpy(insideColour, pieces.m0.constScanLine(1) + 3 * (pieces.m0.width() - 1), 3);
     const uchar insideMask = 255;
-    DrawPieces(frame.picture,
-               {pieces.t0, pieces.t1, pieces.t2, pieces.m0, pieces.m2, pieces.b0, pieces.b1,
-                pieces.b2},
-               scale, insideColour);
+    DrawPieces(
+        frame.picture,
+        {pieces.t0, pieces.t1, pieces.t2, pieces.m0, pieces.m2, pieces.b0, pieces.b1, pieces.b2},
+        scale, insideColour);
     DrawPieces(frame.mask,
                {pieces.t0Mask, pieces.t1Mask, pieces.t2Mask, pieces.m0Mask, pieces.m2Mask,
                 pieces.b0Mask, pieces.b1Mask, pieces.b2Mask},

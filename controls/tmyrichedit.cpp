@@ -62,22 +62,22 @@ TMyRichEdit::TMyRichEdit(QWidget *parent) : QPlainTextEdit(parent), m_gutter(new
 
 TMyRichEdit::~TMyRichEdit() = default;
 
-void TMyRichEdit::SetThaiStyleLineNumber(bool thaiStyle) {
+void TMyRichEdit::setThaiStyleLineNumber(bool thaiStyle) {
     m_thaiStyleLineNumber = thaiStyle;
     viewport()->update();
     m_gutter->update();
 }
 
-void TMyRichEdit::SetGutterColor(const QColor &color) {
+void TMyRichEdit::setGutterColor(const QColor &color) {
     m_gutterColor = color;
     viewport()->update();
     m_gutter->update();
 }
 
-void TMyRichEdit::SetShowGutter(bool show) {
+void TMyRichEdit::setShowGutter(bool show) {
     m_gutterLayoutPending = true;
     m_showGutter = show;
-    SetShowLineNumber(show);
+    setShowLineNumber(show);
     if (!show) {
         // Give the text its room back; the reader itself never shows the gutter.
         m_gutter->hide();
@@ -85,13 +85,13 @@ void TMyRichEdit::SetShowGutter(bool show) {
     }
 }
 
-void TMyRichEdit::SetShowLineNumber(bool show) {
+void TMyRichEdit::setShowLineNumber(bool show) {
     m_showLineNumber = show;
     viewport()->update();
     m_gutter->update();
 }
 
-void TMyRichEdit::SetLineNumberColor(const QColor &color) {
+void TMyRichEdit::setLineNumberColor(const QColor &color) {
     m_lineNumberColor = color;
     viewport()->update();
     m_gutter->update();
@@ -104,7 +104,7 @@ TMyRichEdit::TCaretStatus TMyRichEdit::CaretStatus() const {
     return drawn ? csShow : csHide;
 }
 
-void TMyRichEdit::SetCaretStatus(TCaretStatus status) {
+void TMyRichEdit::setCaretStatus(TCaretStatus status) {
     if (status == csHide) {
         setCursorWidth(0);
         return;

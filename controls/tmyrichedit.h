@@ -33,14 +33,14 @@ namespace palora::controls {
 
 class TMyRichEdit : public QPlainTextEdit {
     Q_OBJECT
-    Q_PROPERTY(bool ThaiStyleLineNumber READ ThaiStyleLineNumber WRITE SetThaiStyleLineNumber)
-    Q_PROPERTY(QColor GutterColor READ GutterColor WRITE SetGutterColor)
-    Q_PROPERTY(bool ShowGutter READ ShowGutter WRITE SetShowGutter)
-    Q_PROPERTY(bool ShowLineNumber READ ShowLineNumber WRITE SetShowLineNumber)
-    Q_PROPERTY(QColor LineNumberColor READ LineNumberColor WRITE SetLineNumberColor)
+    Q_PROPERTY(bool ThaiStyleLineNumber READ ThaiStyleLineNumber WRITE setThaiStyleLineNumber)
+    Q_PROPERTY(QColor GutterColor READ GutterColor WRITE setGutterColor)
+    Q_PROPERTY(bool ShowGutter READ ShowGutter WRITE setShowGutter)
+    Q_PROPERTY(bool ShowLineNumber READ ShowLineNumber WRITE setShowLineNumber)
+    Q_PROPERTY(QColor LineNumberColor READ LineNumberColor WRITE setLineNumberColor)
     Q_PROPERTY(int FirstRow READ FirstRow)
     Q_PROPERTY(int LastRow READ LastRow)
-    Q_PROPERTY(TCaretStatus CaretStatus READ CaretStatus WRITE SetCaretStatus)
+    Q_PROPERTY(TCaretStatus CaretStatus READ CaretStatus WRITE setCaretStatus)
 
 public:
     enum TCaretStatus { csShow = 0, csHide = 1 };
@@ -55,21 +55,21 @@ public:
     ~TMyRichEdit() override;
 
     bool ThaiStyleLineNumber() const { return m_thaiStyleLineNumber; }
-    void SetThaiStyleLineNumber(bool thaiStyle);
+    void setThaiStyleLineNumber(bool thaiStyle);
     QColor GutterColor() const { return m_gutterColor; }
-    void SetGutterColor(const QColor &color);
+    void setGutterColor(const QColor &color);
     bool ShowGutter() const { return m_showGutter; }
     // Also sets ShowLineNumber to the same value.
-    void SetShowGutter(bool show);
+    void setShowGutter(bool show);
     bool ShowLineNumber() const { return m_showLineNumber; }
-    void SetShowLineNumber(bool show);
+    void setShowLineNumber(bool show);
     QColor LineNumberColor() const { return m_lineNumberColor; }
-    void SetLineNumberColor(const QColor &color);
+    void setLineNumberColor(const QColor &color);
     // Lines under the top and the bottom edge of the text, as of the last NotifyPosition().
     int FirstRow() const { return m_firstRow; }
     int LastRow() const { return m_lastRow; }
     TCaretStatus CaretStatus() const;
-    void SetCaretStatus(TCaretStatus status);
+    void setCaretStatus(TCaretStatus status);
 
     // Scrolls by (line - first visible line) lines: the line comes to the top as far as the
     // text allows.

@@ -15,7 +15,7 @@ namespace palora::controls {
 class ButtonPicture : public QObject {
     Q_OBJECT
 
-  public:
+public:
     explicit ButtonPicture(QObject *parent = nullptr);
 
     const QPixmap &pixmap() const { return m_pixmap; }
@@ -24,10 +24,10 @@ class ButtonPicture : public QObject {
     // Only a picture that holds a graphic replaces the drawn shape.
     bool hasGraphic() const { return !m_pixmap.isNull(); }
 
-  signals:
+signals:
     void changed();
 
-  private:
+private:
     QPixmap m_pixmap;
 };
 
@@ -58,7 +58,7 @@ class TRGNBtn : public QWidget {
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(int GroupIndex READ GroupIndex WRITE setGroupIndex)
 
-  public:
+public:
     // The look the paint rules pick from the marks.
     enum class Look { Default, MouseOver, MouseDown, Focused };
     Q_ENUM(Look)
@@ -116,11 +116,11 @@ class TRGNBtn : public QWidget {
 
     QSize sizeHint() const override;
 
-  public slots:
+public slots:
     // Raises clicked() only while the button is enabled.
     void click();
 
-  signals:
+signals:
     void clicked();
     void entered();
     void exited();
@@ -129,7 +129,7 @@ class TRGNBtn : public QWidget {
     void mouseDown();
     void mouseUp();
 
-  protected:
+protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -146,7 +146,7 @@ class TRGNBtn : public QWidget {
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
-  private:
+private:
     ButtonPicture *newPicture();
     const ButtonPicture *currentPicture() const;
     void refreshLook();

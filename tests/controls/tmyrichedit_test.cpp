@@ -47,7 +47,7 @@ std::unique_ptr<TMyRichEdit> ShownEdit(std::string_view text, bool gutter,
                                        QFont font = SmallFont()) {
     auto edit = std::make_unique<TMyRichEdit>();
     edit->setFont(font);
-    edit->SetShowGutter(gutter);
+    edit->setShowGutter(gutter);
     edit->resize(320, 200);
     edit->loadWindows874Text(text);
     edit->show();
@@ -115,12 +115,12 @@ TEST(TextView, StartsAsTheReadingWindowsExpect) {
 
 TEST(TextView, CaretHidesShowsAndStillMovesInAReadOnlyView) {
     auto edit = ShownEdit(Lines(20), false);
-    edit->SetCaretStatus(TMyRichEdit::csHide);
+    edit->setCaretStatus(TMyRichEdit::csHide);
     EXPECT_EQ(edit->CaretStatus(), TMyRichEdit::csHide);
     EXPECT_EQ(edit->cursorWidth(), 0);
     // A window sets ReadOnly again, which by itself would take the caret away.
     edit->setReadOnly(true);
-    edit->SetCaretStatus(TMyRichEdit::csShow);
+    edit->setCaretStatus(TMyRichEdit::csShow);
     EXPECT_EQ(edit->CaretStatus(), TMyRichEdit::csShow);
     EXPECT_GT(edit->cursorWidth(), 0);
     QTest::keyClick(edit.get(), Qt::Key_Down);
@@ -187,8 +187,8 @@ int PixelsNotOf(const QImage &image, const QColor &color, int width) {
 TEST(Gutter, FillsItsColumnsAndLeavesOneForTheBackground) {
     auto edit = ShownEdit(Lines(5), true);
     const QColor gutter(155, 117, 15);
-    edit->SetGutterColor(gutter);
-    edit->SetShowLineNumber(false);
+    edit->setGutterColor(gutter);
+    edit->setShowLineNumber(false);
     const QImage image = GutterImage(*edit);
     const int g = edit->gutterWidth();
     const QColor base = edit->palette().color(QPalette::Base);
@@ -208,8 +208,8 @@ TEST(Gutter, FillsItsColumnsAndLeavesOneForTheBackground) {
 TEST(Gutter, NumbersFollowTheirPropertiesAndTheGutterCanGoAway) {
     auto edit = ShownEdit(Lines(40), true);
     const QColor gutter(255, 255, 0);
-    edit->SetGutterColor(gutter);
-    edit->SetLineNumberColor(QColor(0, 0, 255));
+    edit->setGutterColor(gutter);
+    edit->setLineNumberColor(QColor(0, 0, 255));
     const int g = edit->gutterWidth();
     const QImage western = GutterImage(*edit);
     EXPECT_GT(PixelsNotOf(western, gutter, g), 0) << "numbers are drawn";
@@ -225,20 +225,20 @@ TEST(Gutter, NumbersFollowTheirPropertiesAndTheGutterCanGoAway) {
         EXPECT_LE(right, g + 1) << "line " << line;
     }
 
-    edit->SetThaiStyleLineNumber(true);
+    edit->setThaiStyleLineNumber(true);
     const QImage thai = GutterImage(*edit);
     EXPECT_GT(PixelsNotOf(thai, gutter, g), 0);
     EXPECT_NE(thai, western) << "Thai digits look different";
 
-    edit->SetShowLineNumber(false);
+    edit->setShowLineNumber(false);
     EXPECT_EQ(PixelsNotOf(GutterImage(*edit), gutter, g), 0) << "no numbers, only the fill";
 
-    edit->SetShowLineNumber(true);
-    edit->SetShowGutter(false);
+    edit->setShowLineNumber(true);
+    edit->setShowGutter(false);
     EXPECT_FALSE(edit->ShowLineNumber()) << "hiding the gutter hides the numbers";
     Settle();
     EXPECT_EQ(edit->viewport()->x(), edit->contentsRect().left()) << "the text gets its room back";
-    edit->SetShowGutter(true);
+    edit->setShowGutter(true);
     EXPECT_TRUE(edit->ShowLineNumber());
     Settle();
     EXPECT_EQ(edit->viewport()->x() - edit->contentsRect().left(), g + 20);
