@@ -1,0 +1,197 @@
+// RunRequest: the one place where books are opened, brought forward and positioned.
+#include "reader/shell/mainwindow.h"
+
+#include "platform/thaicodec.h"
+#include "reader/data/cataloglists.h"
+#include "reader/data/chantbooks.h"
+#include "reader/data/dataerror.h"
+#include "reader/data/libraryfolders.h"
+#include "reader/shell/catalog.h"
+#include "reader/views/canonview.h"
+#include "reader/views/plainview.h"
+#include "reader/views/saraview.h"
+
+#include <QApplication>
+
+namespace palora::shell {
+
+namespace {
+
+using views::TfrmBodyHCNT;
+
+const QString EncyclopediaKey = QStringLiteral("สารานุกรมพระไตรปิฎก");
+
+QString SingleBookKey(int collection) {
+    switch (collection) {
+    case MilindapanhaCollection: return QStringLiteral("มิลินทปัญหา");
+    case VisuddhimaggaCollection: return QStringLiteral("วิสุทธิมรรค");
+    default: return QStringLiteral("พุทธธรรม");
+    }
+}
+
+// The chant books' key suffixes, in list order: the titles the view shows.
+QString ChantKeySuffix(int index) {
+    const chant::ChantBook *book = chant::ChantBookAt(index);
+    return QStringLiteral("|") + platform::FromWindows874(book->title);
+}
+
+canon::Collection CanonOf(int collection) {
+    return collection == TipitakaCollection ? canon::Collection::Tipitaka
+                                            : canon::Collection::Atthakatha;
+}
+
+} // namespace
+
+void TfrmMain::RunRequest() {
+    QString rememberedKey;
+    try {
+        dispatch(rememberedKey);
+    } catch (const DataError &error) {
+        showError(QStringLiteral("อ่านแฟ้มข้อมูลไม่ได้ (a data file cannot be read):\n") +
+                      QString::fromLocal8Bit(error.path()),
+                  QString::fromLocal8Bit(error.fault()));
+    }
+    // The common ending.
+    if (!rememberedKey.isEmpty()) {
+        SearchText.clear();
+        OpenBooks.sort();
+        CurrentBook = OpenBooks.indexOf(rememberedKey);
+    }
+}
+
+void TfrmMain::dispatch(QString &rememberedKey) {
+    SearchFailed = false;
+    OpenBooks.sort();
+    if (Request == CatalogRequest) {
+        {
+            TfrmCntBook catalog(this);
+            catalog.exec();
+        }
+        BookClosed = false;
+        if (Request == CatalogRequest)
+            UpdateMainPage();
+    }
+    const int collection = CollectionOf(Request);
+    const int index = IndexOf(Request);
+    const std::string root = appPathBytes();
+
+    // Shows a new reading window in the book area; `show` adds it to OpenBooks in the order the
+    // branch needs.
+    auto placeNew = [this](QWidget *window) {
+        m_page->setVisible(true);
+        placeInBookArea(window);
+    };
+
+    if (Request == SearchRequest) {
+        // The search request belongs to the search; it remembers the results view's key.
+        return;
+    }
+    if (collection == TipitakaCollection || collection == AtthakathaCollection) {
+        SearchCollection = collection;
+        const canon::Collection which = CanonOf(collection);
+        const std::vector<std::string> names = catalog::ReadList(catalog::ListPath(root, which));
+        if (static_cast<std::size_t>(index) >= names.size())
+            throw DataError(catalog::ListPath(root, which),
+                            "names no volume " + std::to_string(index + 1));
+        const QString key = QString::number(Request) + QStringLiteral("|") +
+                            platform::FromWindows874(names[static_cast<std::size_t>(index)]);
+        if (const int open = OpenBooks.indexOf(key); open >= 0) {
+            CurrentBook = open;
+            rememberedKey = key;
+            if (auto *view = qobject_cast<TfrmBodyHCNT *>(OpenBooks.windowAt(open))) {
+                view->raise();
+                view->focusText();
+                view->positionAtHeading(RequestArg);
+            }
+            return;
+        }
+        auto *view = new TfrmBodyHCNT(this);
+        placeNew(view);
+        view->loadCanonText(which, index + 1);
+        CurrentBook = OpenBooks.add(key, view);
+        view->BookKey = key;
+        rememberedKey = key;
+        view->BookCode = Request;
+        view->applyCollectionSettings();
+        view->PartnerIndex = -1;
+        view->show();
+        view->focusText();
+        view->positionAtHeading(RequestArg);
+        return;
+    }
+    if (collection == MilindapanhaCollection || collection == VisuddhimaggaCollection ||
+        collection == BuddhadhammaCollection) {
+        const QString key = SingleBookKey(collection);
+        if (const int open = OpenBooks.indexOf(key); open >= 0) {
+            CurrentBook = open;
+            rememberedKey = key;
+            if (auto *view = qobject_cast<TfrmBodyHCNT *>(OpenBooks.windowAt(open))) {
+                view->raise();
+                view->positionAtHeading(RequestArg);
+            }
+            return;
+        }
+        auto *view = new TfrmBodyHCNT(this);
+        placeNew(view);
+        view->loadSingleBookText(collection);
+        view->BookKey = key;
+        view->BookCode = Request;
+        view->applyCollectionSettings();
+        view->PartnerIndex = -1;
+        view->show();
+        CurrentBook = OpenBooks.add(key, view);
+        rememberedKey = key;
+        view->positionAtHeading(RequestArg);
+        return;
+    }
+    if (collection == EncyclopediaCollection) {
+        m_page->setVisible(true);
+        if (const int open = OpenBooks.indexOf(EncyclopediaKey); open >= 0) {
+            CurrentBook = open;
+            if (auto *view = qobject_cast<views::TfrmSara *>(OpenBooks.windowAt(open))) {
+                view->selectHeadword(index);
+                view->raise();
+            }
+        } else {
+            QApplication::processEvents();
+            auto *view = new views::TfrmSara(this);
+            placeNew(view);
+            view->PartnerIndex = -1;
+            view->show();
+            view->selectHeadword(index);
+            CurrentBook = OpenBooks.add(EncyclopediaKey, view);
+        }
+        rememberedKey = EncyclopediaKey;
+        return;
+    }
+    if (collection == ChantCollection) {
+        for (int k = 0; k < chant::ChantBookCount; ++k) {
+            const QString key = QString::number(Request) + ChantKeySuffix(k);
+            if (const int open = OpenBooks.indexOf(key); open >= 0) {
+                CurrentBook = open;
+                rememberedKey = key;
+                if (ReadingWindow *window = OpenBooks.windowAt(open))
+                    window->raise();
+                return;
+            }
+        }
+        const chant::ChantBook *book = chant::ChantBookAt(index);
+        if (book == nullptr)
+            return; // there are four chant books
+        // Read before the window exists, so that an unreadable archive leaves no window behind.
+        const std::string text = chant::ReadChantBook(root, *book);
+        auto *view = new views::TfrmBodyHNCNT(this);
+        placeNew(view);
+        const QString key = QString::number(Request) + ChantKeySuffix(index);
+        CurrentBook = OpenBooks.add(key, view);
+        view->BookKey = key;
+        rememberedKey = key;
+        view->loadText(text, platform::FromWindows874(book->title));
+        view->PartnerIndex = -1;
+        view->show();
+        return;
+    }
+    // Any other request does nothing but the common ending.
+}
+
+} // namespace palora::shell

@@ -1,0 +1,305 @@
+#include "reader/shell/mainwindow.h"
+
+#include "controls/skin.h"
+#include "platform/fontmap.h"
+#include "platform/picturelibrary.h"
+#include "platform/settings.h"
+#include "reader/shell/mainmenu.h"
+#include "reader/shell/msgbox.h"
+#include "reader/shell/readingwindow.h"
+#include "reader/shell/skinneddialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QKeyEvent>
+#include <QStatusTipEvent>
+
+namespace palora::shell {
+
+TfrmMain *frmMain = nullptr;
+
+namespace {
+
+const QColor MainColor(209, 197, 179);
+const QColor StatusColor(61, 40, 14);
+const char *const BannerHint = "คลิ๊กซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / "
+                               "คลิ๊กขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น";
+
+// The title banner: a left click opens the main menu, a right click minimises the program.
+class Banner : public QLabel {
+public:
+    explicit Banner(TfrmMain *main) : QLabel(main), m_main(main) {
+        setCursor(Qt::PointingHandCursor);
+        setStatusTip(QString::fromUtf8(BannerHint));
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton)
+            m_main->imgTitleBannerClick();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::RightButton)
+            m_main->window()->showMinimized();
+    }
+
+private:
+    TfrmMain *m_main;
+};
+
+} // namespace
+
+TfrmMain::TfrmMain(const QString &appPath, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), AppPath(appPath) {
+    frmMain = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("พระไตรปิฎก ฉบับเวฬุโมรา"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    {
+        const platform::PictureLibrary library(platform::ReaderPictureLibraryPath());
+        m_backTile = library.picture(QStringLiteral("laythai"));
+    }
+
+    m_status = new QLabel(this);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setAttribute(Qt::WA_TranslucentBackground);
+    QFont statusFont = platform::MapFont(QStringLiteral("AngsanaUPC"), 27);
+    statusFont.setBold(true);
+    statusFont.setItalic(true);
+    m_status->setFont(statusFont);
+    QPalette statusColours = m_status->palette();
+    statusColours.setColor(QPalette::WindowText, StatusColor);
+    m_status->setPalette(statusColours);
+
+    m_banner = new Banner(this);
+    m_page = new QLabel(this);
+    m_page->setObjectName(QStringLiteral("imgMainPage"));
+    m_page->hide();
+
+    m_timer1.setInterval(100);
+    m_timer1.setSingleShot(true);
+    connect(&m_timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+    m_timer2.setInterval(1);
+    m_timer2.setSingleShot(true);
+    connect(&m_timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
+    m_timer1.start();
+
+    // Every key passes the main window first; every hint shows in its status line.
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(this);
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+std::string TfrmMain::appPathBytes() const { return QFile::encodeName(AppPath).toStdString(); }
+
+void TfrmMain::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, MainColor);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    layOut();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TfrmMain::layOut() {
+    const int pageWidth = width() - 10;
+    const int pageHeight = height() - 80;
+    if (m_page->size() != QSize(pageWidth, pageHeight)) {
+        m_page->setGeometry((width() - pageWidth) / 2, (height() - pageHeight) / 2 + 20, pageWidth,
+                            pageHeight);
+        if (m_page->pixmap().isNull() || m_page->pixmap().deviceIndependentSize().toSize() != m_page->size()) {
+            QPixmap plain(m_page->size());
+            plain.fill(MainColor);
+            m_page->setPixmap(plain);
+        }
+    }
+    m_status->setGeometry(0, height() - 38, width(), 38);
+    m_banner->move((width() - m_banner->width()) / 2, 5);
+}
+
+void TfrmMain::paintEvent(QPaintEvent *) {
+    if (m_backTile.isNull() || m_backTile.width() <= 0 || m_backTile.height() <= 0)
+        return;
+    QPainter painter(this);
+    const QSize tile = m_backTile.deviceIndependentSize().toSize();
+    for (int y = 0; y < height(); y += tile.height())
+        for (int x = 0; x < width(); x += tile.width())
+            painter.drawImage(x, y, m_backTile);
+}
+
+// Banner and page frame, composed over what the window shows at their places.
+void TfrmMain::composeSkin() {
+    const int scale = SkinScale();
+    const platform::PictureLibrary library(platform::ReaderPictureLibraryPath());
+    if (!library.isOpen())
+        return;
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
+    QImage banner = controls::ToPicture(library.picture(QStringLiteral("titlebanner") + suffix));
+    const QImage bannerMask = controls::ToMask(library.picture(QStringLiteral("titlebanner_mask") + suffix));
+    if (!banner.isNull() && !bannerMask.isNull()) {
+        const QSize size = banner.size() / scale;
+        const QRect area((width() - size.width()) / 2, 5, size.width(), size.height());
+        QImage behind = grab(area).toImage().convertToFormat(QImage::Format_BGR888);
+        behind = behind.scaled(banner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        controls::BlendThroughMask(behind, banner, bannerMask);
+        banner.setDevicePixelRatio(scale);
+        m_banner->setPixmap(QPixmap::fromImage(banner));
+        m_banner->resize(size);
+    }
+    const QRect pageArea = m_page->geometry();
+    const bool pageShown = m_page->isVisible();
+    m_page->hide();
+    QImage behind = grab(pageArea).toImage().convertToFormat(QImage::Format_BGR888);
+    behind = behind.scaled(pageArea.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_page->setVisible(pageShown);
+    const ComposedSkin frame = ComposeWindowSkin(pageArea.size(), behind, scale);
+    if (!frame.picture.isNull())
+        m_page->setPixmap(QPixmap::fromImage(frame.picture));
+}
+
+void TfrmMain::Timer1Timer() {
+    composeSkin();
+    m_banner->move((width() - m_banner->width()) / 2, 5);
+    if (platform::ShowPrefaceSetting().get())
+        ShowPreface(true);
+    if (platform::ShowIntroSetting().get())
+        ShowIntro(true);
+    m_startupDone = true;
+    UpdateMainPage();
+}
+
+void TfrmMain::Timer2Timer() { imgTitleBannerClick(); }
+
+void TfrmMain::UpdateMainPage() {
+    m_page->setVisible(!OpenBooks.isEmpty());
+    if (BookClosed && !OpenBooks.isEmpty()) {
+        int survivor = OpenBooks.count() - 1;
+        if (ClosedPartner != -1)
+            survivor = CurrentBook == ClosedPartner ? ClosedPartner : ClosedPartner - 1;
+        CurrentBook = survivor;
+        if (ReadingWindow *window = OpenBooks.windowAt(CurrentBook)) {
+            window->hide();
+            placeInBookArea(window);
+            window->PartnerIndex = -1;
+            window->show();
+            window->raise();
+        }
+    }
+    BookClosed = false;
+    if (!m_page->isVisible()) {
+        CurrentBook = -1;
+        m_timer2.start();
+    }
+}
+
+QRect TfrmMain::bookArea() const {
+    const QRect page = m_page->geometry();
+    const int width = page.width() - 80;
+    const int height = page.height() - 100;
+    return {page.left() + (page.width() - width) / 2, page.top() + (page.height() - height) / 2,
+            width, height};
+}
+
+void TfrmMain::placeInBookArea(QWidget *window) const { window->setGeometry(bookArea()); }
+
+void TfrmMain::imgTitleBannerClick() {
+    CanQuit = false;
+    {
+        TfrmMainMenu menu(this);
+        QMetaObject::invokeMethod(this, &TfrmMain::mainMenuShown, Qt::QueuedConnection);
+        menu.exec();
+    }
+    BookClosed = false;
+    if (CanQuit)
+        return;
+    UpdateMainPage();
+}
+
+bool TfrmMain::ConfirmExit() { return AskToQuit(this); }
+
+void TfrmMain::QuitProgram() {
+    CanQuit = true;
+    m_quitRequested = true;
+    m_timer1.stop();
+    m_timer2.stop();
+    hide();
+    // Leaves every modal run and the main loop; a process without a loop ends here too.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event) {
+    // A close from the system is refused until the user has confirmed quitting.
+    if (CanQuit)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::AppHint(const QString &hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    m_status->setText(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+void TfrmMain::showError(const QString &what, const QString &detail) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), what, QMessageBox::Ok, this);
+    box.setInformativeText(detail);
+    box.exec();
+}
+
+// Greeting windows, the donors and the search dialog come with their own windows; until then
+// these keep the order of start-up and of the keys.
+void TfrmMain::ShowPreface(bool) {}
+void TfrmMain::ShowIntro(bool) {}
+void TfrmMain::ShowDonors() { UpdateMainPage(); }
+void TfrmMain::ShowSearchBox() {
+    SearchFailed = false;
+    BookClosed = false;
+    UpdateMainPage();
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        AppHint(static_cast<QStatusTipEvent *>(event)->tip());
+        break;
+    case QEvent::KeyPress: {
+        // The main window previews the keys of every control inside it; modal windows over it
+        // handle their own.
+        // A key goes first to the focus widget and then up its parents: it is handled at the
+        // first of these only.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        if (widget != nullptr && widget == first && widget->window() == this)
+            FormKeyDown(static_cast<QKeyEvent *>(event)->key());
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace palora::shell

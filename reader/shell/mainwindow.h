@@ -1,0 +1,112 @@
+// TfrmMain: the reader's full-screen main window. It paints the paper, the title banner and the
+// page in which the reading windows stand, owns every other window, and holds the state through
+// which the windows hand requests to each other.
+#pragma once
+
+#include "reader/shell/openbooks.h"
+#include "reader/shell/requestcode.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+
+namespace palora::shell {
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    // `appPath` is the data root; it ends with a separator.
+    explicit TfrmMain(const QString &appPath, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The shared state.
+    QString AppPath;
+    OpenBookList OpenBooks;
+    int CurrentBook = -1;
+    RequestCode Request = 0;
+    int RequestArg = -1;
+    QString SearchText;
+    int SearchVolume = 999;
+    int SearchCollection = 0; // 0 Tipitaka, 1 Atthakatha: set by every canon request
+    bool SearchTogether = false;
+    bool SearchFailed = false;
+    bool CanQuit = false;
+    bool BookClosed = false;
+    int ClosedPartner = -1;
+
+    // The data root as the core's file functions take it.
+    std::string appPathBytes() const;
+
+    // Carries out Request and RequestArg. An error of a file is shown to the user, naming the
+    // file, and ends only this request.
+    void RunRequest();
+    void UpdateMainPage();
+    void ShowPreface(bool atStartup);
+    void ShowIntro(bool atStartup);
+    void ShowDonors();
+    void ShowSearchBox();
+    void imgTitleBannerClick();
+    // The exit confirmation of F12 and the main menu; true when the user said yes.
+    bool ConfirmExit();
+    // Ends the program once the confirmation was given.
+    void QuitProgram();
+
+    // The keyboard handler every key of the main window passes first (the key goes on to the
+    // focused control afterwards).
+    void FormKeyDown(int key);
+
+    // The page, and the book area within it, in this window's coordinates.
+    QWidget *imgMainPage() const { return m_page; }
+    QRect bookArea() const;
+    QLabel *lbStatus() const { return m_status; }
+    QLabel *imgTitleBanner() const { return m_banner; }
+    // The reading window in front, or nullptr.
+    class ReadingWindow *currentWindow() const { return OpenBooks.windowAt(CurrentBook); }
+
+    // Puts `window` into the book area, full size, partnerless.
+    void placeInBookArea(QWidget *window) const;
+    // Shows an error of a user's action without ending the program.
+    void showError(const QString &what, const QString &detail);
+
+    bool quitRequested() const { return m_quitRequested; }
+
+signals:
+    // The main menu is on screen (its modal run has begun).
+    void mainMenuShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void AppHint(const QString &hint);
+    void layOut();
+    void composeSkin();
+    void dispatch(QString &rememberedKey); // the branches; throws DataError
+
+    QTimer m_timer1;
+    QTimer m_timer2;
+    QLabel *m_status = nullptr;
+    QLabel *m_banner = nullptr;
+    QLabel *m_page = nullptr;
+    QImage m_backTile;
+    bool m_quitRequested = false;
+    bool m_startupDone = false;
+
+    friend class Dispatcher;
+};
+
+// The one main window; every other window reaches the shared state through it.
+extern TfrmMain *frmMain;
+
+} // namespace palora::shell

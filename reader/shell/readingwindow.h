@@ -1,0 +1,33 @@
+// What every reading window (canon view, plain view, encyclopedia view) shares: its key in
+// OpenBooks, its partner while two share the page, the buttons the keyboard presses, and the
+// closing protocol.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace palora::shell {
+
+class ReadingWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `className` names the window kind ("frmBodyHCNT", "frmBodyHNCNT", "frmSara"); the object
+    // name takes it with a number, as a second window of a kind does.
+    ReadingWindow(const char *className, QWidget *parent);
+
+    int PartnerIndex = -1;
+    QString BookKey;
+
+    // The buttons the function keys press; windows without such a button do nothing.
+    virtual void pressBookSwitch() {}
+    virtual void pressPrint() {}
+    virtual void pressClose() { btnCloseClick(); }
+    // Brings the window forward and gives its text the focus.
+    virtual void focusText() { setFocus(); }
+
+    // The closing protocol: hand the partner to UpdateMainPage, leave OpenBooks, close.
+    void btnCloseClick();
+};
+
+} // namespace palora::shell

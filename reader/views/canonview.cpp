@@ -1,0 +1,582 @@
+#include "reader/views/canonview.h"
+
+#include "controls/menulooks.h"
+#include "controls/tmyrichedit.h"
+#include "platform/fontmap.h"
+#include "platform/thaicodec.h"
+#include "reader/data/attaproc.h"
+#include "reader/data/cataloglists.h"
+#include "reader/data/dataerror.h"
+#include "reader/data/libraryfolders.h"
+#include "reader/data/milinproc.h"
+#include "reader/data/puttaproc.h"
+#include "reader/data/thaidigits.h"
+#include "reader/data/tipiproc.h"
+#include "reader/data/tlinkaproc.h"
+#include "reader/data/wisutproc.h"
+#include "reader/shell/contentpicker.h"
+#include "reader/shell/mainwindow.h"
+#include "reader/views/viewicons.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace palora::views {
+
+using shell::frmMain;
+
+namespace {
+
+const QColor ViewBackground(252, 241, 211);
+const QColor NumberBlue(0, 0, 200);
+constexpr int StatusHeight = 30;
+constexpr int MilindapanhaLinesPerPage = 25;
+
+QString ThaiNumber(long long number) {
+    return platform::FromWindows874(ThaiDigits(number));
+}
+
+QToolButton *FlatButton(QWidget *parent, ViewIcon icon, const QString &hint) {
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(IconFor(icon));
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+void ClickLabel::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(event);
+}
+
+// The status bar: four panels without bevels; panels 1 and 2 draw their own text ("หน้า",
+// "ข้อ" or a page header) in small blue letters at their top-left corner.
+class StatusBar : public QWidget {
+public:
+    explicit StatusBar(QWidget *parent) : QWidget(parent) { setFixedHeight(StatusHeight); }
+
+    int widths[4] = {250, 100, 100, 238};
+    QString texts[4] = {{}, QStringLiteral("หน้า"), QStringLiteral("ข้อ"), {}};
+
+    int panelLeft(int panel) const {
+        int left = 0;
+        for (int i = 0; i < panel; ++i)
+            left += widths[i];
+        return left;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        QFont small = platform::MapFont(QStringLiteral("AngsanaUPC"), 19);
+        painter.setFont(small);
+        painter.setPen(NumberBlue);
+        for (int panel : {1, 2}) {
+            if (widths[panel] <= 0)
+                continue;
+            const QRect area(panelLeft(panel), 0, widths[panel], height());
+            painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texts[panel]);
+        }
+    }
+};
+
+TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT", parent) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_panel1 = new QWidget(this);
+    m_panel1->setFixedHeight(47);
+    m_panel1->setAutoFillBackground(true);
+    QPalette dark = m_panel1->palette();
+    dark.setColor(QPalette::Window, QColor(101, 62, 16));
+    m_panel1->setPalette(dark);
+    auto *top = new QHBoxLayout(m_panel1);
+    top->setContentsMargins(10, 0, 4, 0);
+    lbBookName = new QLabel(m_panel1);
+    QFont nameFont = platform::MapFont(QStringLiteral("AngsanaUPC"), 34);
+    nameFont.setBold(true);
+    lbBookName->setFont(nameFont);
+    QPalette yellow = lbBookName->palette();
+    yellow.setColor(QPalette::WindowText, QColor(255, 230, 80));
+    lbBookName->setPalette(yellow);
+    top->addWidget(lbBookName, 1);
+    m_pnFunc = new QWidget(m_panel1);
+    m_pnFunc->setFixedWidth(127);
+    auto *functions = new QHBoxLayout(m_pnFunc);
+    functions->setContentsMargins(0, 0, 0, 0);
+    btnCopyText = FlatButton(m_pnFunc, ViewIcon::Copy, QStringLiteral("คัดลอกข้อความ"));
+    btnCopyText->setEnabled(false);
+    btnPrint = FlatButton(m_pnFunc, ViewIcon::Print, QStringLiteral("พิมพ์"));
+    btnClose = FlatButton(m_pnFunc, ViewIcon::Close, QStringLiteral("ปิดคัมภีร์"));
+    for (QToolButton *button : {btnCopyText, btnPrint, btnClose}) {
+        button->setIconSize(QSize(30, 30));
+        functions->addWidget(button);
+    }
+    top->addWidget(m_pnFunc);
+    layout->addWidget(m_panel1);
+
+    reBody = new controls::TMyRichEdit(this);
+    reBody->setReadOnly(true);
+    reBody->setLineWrapMode(QPlainTextEdit::NoWrap);
+    reBody->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reBody->setShowGutter(false);
+    reBody->setShowLineNumber(false);
+    reBody->setThaiStyleLineNumber(false);
+    reBody->setGutterColor(QColor(155, 117, 15));
+    reBody->setLineNumberColor(QColor(202, 202, 255));
+    reBody->setCaretStatus(controls::TMyRichEdit::csShow);
+    reBody->setFont(platform::MapFont(QStringLiteral("AngsanaUPC"), 27));
+    QPalette page = reBody->palette();
+    page.setColor(QPalette::Base, ViewBackground);
+    page.setColor(QPalette::Text, Qt::black);
+    reBody->setPalette(page);
+    layout->addWidget(reBody, 1);
+
+    m_stbar = new StatusBar(this);
+    layout->addWidget(m_stbar);
+    btnBookSwitch = FlatButton(m_stbar, ViewIcon::BookSwitch, QStringLiteral("ดูคัมภีร์ที่เปิดอยู่"));
+    btnSearch = FlatButton(m_stbar, ViewIcon::Search, QStringLiteral("ค้นหา"));
+    btnContentOpen = FlatButton(m_stbar, ViewIcon::Contents, QStringLiteral("เปิดสารบัญ"));
+    btnT_ASwitch = FlatButton(m_stbar, ViewIcon::CompareToAtthakatha, QString());
+
+    QFont numberFont = platform::MapFont(QStringLiteral("AngsanaUPC"), 32);
+    numberFont.setBold(true);
+    for (ClickLabel **number : {&stPage, &stNum}) {
+        *number = new ClickLabel(QStringLiteral("๐๐๐๐"), m_stbar);
+        (*number)->setFont(numberFont);
+        (*number)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        (*number)->setFixedSize(60, 26);
+        QPalette blue = (*number)->palette();
+        blue.setColor(QPalette::WindowText, NumberBlue);
+        (*number)->setPalette(blue);
+    }
+    stPage->setStatusTip(QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขหน้าในอรรถกถา"));
+    stNum->setStatusTip(QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขข้อในพระไตรปิฎก"));
+    stNum->setCursor(Qt::PointingHandCursor);
+    for (QLineEdit **box : {&edNum, &edPage}) {
+        *box = new QLineEdit(m_stbar);
+        (*box)->setMaxLength(4);
+        (*box)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,4}")), *box));
+        (*box)->setFixedSize(60, 22);
+        (*box)->hide();
+    }
+
+    PopupMenu1 = new QMenu(this);
+    imnLink = PopupMenu1->addAction(QStringLiteral("เทียบ"));
+    N4 = PopupMenu1->addAction(QStringLiteral("ค้นหา"));
+    PopupMenu1->addSeparator();
+    pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
+    PopupMenu1->addSeparator();
+    N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
+    PopupMenu1->setFont(reBody->font());
+    m_menuLook = new controls::ReadingMenuLook(this);
+    m_menuLook->setParent(this);
+    m_menuLook->applyTo(PopupMenu1);
+    reBody->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(reBody, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1Popup();
+        PopupMenu1->exec(reBody->mapToGlobal(at));
+    });
+
+    connect(reBody, &controls::TMyRichEdit::vScroll, this, &TfrmBodyHCNT::reBodyVScroll);
+    connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHCNT::reBodySelectionChange);
+    connect(btnCopyText, &QToolButton::clicked, reBody, &QPlainTextEdit::copy);
+    connect(pimCopy, &QAction::triggered, reBody, &QPlainTextEdit::copy);
+    connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
+    connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHCNT::btnCloseClick);
+    connect(btnContentOpen, &QToolButton::clicked, this, &TfrmBodyHCNT::btnContentOpenClick);
+    connect(btnT_ASwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::btnT_ASwitchClick);
+    connect(imnLink, &QAction::triggered, this, &TfrmBodyHCNT::btnT_ASwitchClick);
+    connect(btnSearch, &QToolButton::clicked, this, [] { frmMain->ShowSearchBox(); });
+    connect(N4, &QAction::triggered, this, [] { frmMain->ShowSearchBox(); });
+    connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::pressBookSwitch);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHCNT::pressPrint);
+    connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHCNT::pressPrint);
+    connect(stNum, &ClickLabel::clicked, this, &TfrmBodyHCNT::stNumClick);
+    connect(stPage, &ClickLabel::clicked, this, &TfrmBodyHCNT::stPageClick);
+    connect(edNum, &QLineEdit::editingFinished, this, &TfrmBodyHCNT::jumpToItem);
+    connect(edPage, &QLineEdit::editingFinished, this, &TfrmBodyHCNT::jumpToPage);
+}
+
+TfrmBodyHCNT::~TfrmBodyHCNT() = default;
+
+std::string TfrmBodyHCNT::bibleFolder() const { return BibleFolder(frmMain->appPathBytes()); }
+std::string TfrmBodyHCNT::othersFolder() const { return OthersFolder(frmMain->appPathBytes()); }
+
+void TfrmBodyHCNT::loadCanonText(canon::Collection collection, int volume) {
+    std::optional<std::string> text;
+    if (collection == canon::Collection::Tipitaka) {
+        tipiproc::SetTipiPath(bibleFolder());
+        text = tipiproc::LoadTipiText(volume);
+    } else {
+        attaproc::SetAttaPath(bibleFolder());
+        text = attaproc::LoadAttaText(volume);
+    }
+    if (text)
+        reBody->loadWindows874Text(*text);
+}
+
+void TfrmBodyHCNT::loadSingleBookText(int collection) {
+    std::optional<std::string> text;
+    switch (collection) {
+    case shell::MilindapanhaCollection:
+        milinproc::SetFolder(othersFolder());
+        text = milinproc::LoadText();
+        break;
+    case shell::VisuddhimaggaCollection:
+        wisutproc::SetFolder(othersFolder());
+        text = wisutproc::LoadText();
+        break;
+    default:
+        puttaproc::SetFolder(othersFolder());
+        text = puttaproc::LoadText();
+        break;
+    }
+    if (text)
+        reBody->loadWindows874Text(*text);
+}
+
+void TfrmBodyHCNT::applyCollectionSettings() {
+    switch (collection()) {
+    case shell::TipitakaCollection:
+        setCompare(false, true);
+        stNum->show();
+        stPage->setStatusTip(QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขหน้าในพระไตรปิฎก"));
+        stPage->setCursor(Qt::PointingHandCursor);
+        break;
+    case shell::AtthakathaCollection:
+        setCompare(false, false);
+        setPanel2(0, m_stbar->texts[2]);
+        stNum->hide();
+        stPage->setCursor(Qt::PointingHandCursor);
+        break;
+    default:
+        btnT_ASwitch->hide();
+        setPanel2(0, m_stbar->texts[2]);
+        stNum->hide();
+        stPage->setStatusTip(QString());
+        break;
+    }
+}
+
+void TfrmBodyHCNT::setCompare(bool visible, bool toCommentary) {
+    btnT_ASwitch->setIcon(IconFor(toCommentary ? ViewIcon::CompareToAtthakatha
+                                               : ViewIcon::CompareToTipitaka));
+    const QString hint =
+        toCommentary ? QStringLiteral("เทียบอรรถกถา") : QStringLiteral("เทียบพระไตรปิฎก");
+    btnT_ASwitch->setToolTip(hint);
+    btnT_ASwitch->setStatusTip(hint);
+    btnT_ASwitch->setVisible(visible);
+}
+
+void TfrmBodyHCNT::setPanel2(int width, const QString &text) {
+    m_stbar->widths[2] = width;
+    m_stbar->texts[2] = text;
+    m_stbar->update();
+}
+
+QString TfrmBodyHCNT::statusPanelText(int panel) const { return m_stbar->texts[panel]; }
+int TfrmBodyHCNT::statusPanelWidth(int panel) const { return m_stbar->widths[panel]; }
+
+bool TfrmBodyHCNT::compareShown() const { return !btnT_ASwitch->isHidden(); }
+
+QString TfrmBodyHCNT::bookName() const { return shell::OpenBookList::displayName(BookKey); }
+
+void TfrmBodyHCNT::showEvent(QShowEvent *event) {
+    shell::ReadingWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TfrmBodyHCNT::FormShow() {
+    lbBookName->setText(bookName());
+    const int buttonHeight = StatusHeight - 4;
+    int left = 3;
+    for (QToolButton *button : {btnBookSwitch, btnSearch, btnContentOpen, btnT_ASwitch}) {
+        button->setGeometry(left, 3, buttonHeight + 20, buttonHeight);
+        button->setIconSize(QSize(buttonHeight - 4, buttonHeight - 4));
+        left += buttonHeight + 20;
+    }
+    stPage->move(m_stbar->widths[0] + 25, -3);
+    stNum->move(m_stbar->widths[0] + m_stbar->widths[1] + 25, -3);
+    edPage->move(m_stbar->widths[0] + 25, 5);
+    edNum->move(m_stbar->widths[0] + m_stbar->widths[1] + 25, 5);
+    reBodyVScroll();
+    reBody->setFocus();
+}
+
+void TfrmBodyHCNT::focusText() { reBody->setFocus(); }
+
+int TfrmBodyHCNT::firstVisibleLine() const { return reBody->FirstRow(); }
+
+void TfrmBodyHCNT::reBodyVScroll() {
+    if (reBody->document()->isEmpty())
+        return;
+    const int line = firstVisibleLine();
+    const int v = volume();
+    try {
+        switch (collection()) {
+        case shell::TipitakaCollection: {
+            tipiproc::SetTipiPath(bibleFolder());
+            const int page = tipiproc::TipiLineToPage(v, line);
+            stPage->setText(ThaiNumber(page + 1));
+            const int item = tipiproc::TipiLineToItem(v, line);
+            stNum->setText(ThaiNumber(page == 0 ? 1 : item));
+            tlinkaproc::SetLinkPath(LinkFolder(frmMain->appPathBytes()));
+            setCompare(item != 0 && tlinkaproc::LinkVolume(tlinkaproc::TALink(v, item)) != 0, true);
+            break;
+        }
+        case shell::AtthakathaCollection: {
+            attaproc::SetAttaPath(bibleFolder());
+            const int page = attaproc::AttaLineToPage(v, line);
+            stPage->setText(ThaiNumber(page + 1));
+            setPanel2(400, platform::FromWindows874(attaproc::AttaPageHeader(v, line)));
+            tlinkaproc::SetLinkPath(LinkFolder(frmMain->appPathBytes()));
+            setCompare(page != 0 && tlinkaproc::LinkVolume(tlinkaproc::ATLink(v, page + 1)) != 0,
+                       false);
+            break;
+        }
+        case shell::VisuddhimaggaCollection:
+            wisutproc::SetFolder(othersFolder());
+            stPage->setText(ThaiNumber(wisutproc::PageOfLine(line) + 1));
+            setPanel2(400, QString());
+            break;
+        case shell::BuddhadhammaCollection:
+            puttaproc::SetFolder(othersFolder());
+            stPage->setText(ThaiNumber(puttaproc::PageOfLine(line) + 1));
+            setPanel2(400, QString());
+            break;
+        default:
+            stPage->setText(ThaiNumber(line / MilindapanhaLinesPerPage + 1));
+            break;
+        }
+    } catch (const DataError &) {
+        // A table that cannot be read leaves the numbers as they were; the user's actions that
+        // need it report the file.
+    }
+}
+
+void TfrmBodyHCNT::goToLine(int line) {
+    reBody->ScrollToLine(line);
+    reBody->setFocus();
+    QTextCursor cursor(reBody->document()->findBlockByNumber(std::max(0, line)));
+    reBody->setTextCursor(cursor);
+    reBody->ScrollToLine(line);
+}
+
+void TfrmBodyHCNT::positionAtHeading(int heading) {
+    if (heading < 0)
+        return;
+    int line = 0;
+    try {
+        switch (collection()) {
+        case shell::TipitakaCollection:
+            tipiproc::SetTipiPath(bibleFolder());
+            line = tipiproc::TipiHeadingLine(volume(), heading);
+            break;
+        case shell::AtthakathaCollection:
+            attaproc::SetAttaPath(bibleFolder());
+            line = attaproc::AttaHeadingLine(volume(), heading);
+            break;
+        case shell::MilindapanhaCollection:
+            milinproc::SetFolder(othersFolder());
+            line = static_cast<int>(milinproc::HeadingLine(heading));
+            break;
+        case shell::VisuddhimaggaCollection:
+            wisutproc::SetFolder(othersFolder());
+            line = static_cast<int>(wisutproc::HeadingLine(heading));
+            break;
+        default:
+            puttaproc::SetFolder(othersFolder());
+            line = static_cast<int>(puttaproc::HeadingLine(heading));
+            break;
+        }
+    } catch (const DataError &error) {
+        frmMain->showError(QStringLiteral("อ่านตารางหัวข้อไม่ได้ (the heading table cannot be read):\n") +
+                               QString::fromLocal8Bit(error.path()),
+                           QString::fromLocal8Bit(error.fault()));
+        return;
+    }
+    QTextCursor cursor(reBody->document()->findBlockByNumber(line));
+    reBody->setTextCursor(cursor);
+    reBody->ScrollToLine(line);
+}
+
+void TfrmBodyHCNT::btnContentOpenClick() {
+    QStringList headings;
+    std::optional<std::vector<std::string>> contents;
+    switch (collection()) {
+    case shell::TipitakaCollection:
+        tipiproc::SetTipiPath(bibleFolder());
+        contents = tipiproc::LoadTipiContents(volume());
+        break;
+    case shell::AtthakathaCollection:
+        attaproc::SetAttaPath(bibleFolder());
+        contents = attaproc::LoadAttaContents(volume());
+        break;
+    case shell::MilindapanhaCollection:
+        milinproc::SetFolder(othersFolder());
+        contents = milinproc::LoadContents();
+        break;
+    case shell::VisuddhimaggaCollection:
+        wisutproc::SetFolder(othersFolder());
+        contents = wisutproc::LoadContents();
+        break;
+    default:
+        puttaproc::SetFolder(othersFolder());
+        contents = puttaproc::LoadContents();
+        break;
+    }
+    for (const std::string &line : contents.value_or(std::vector<std::string>()))
+        headings.append(platform::FromWindows874(line));
+    {
+        shell::TfrmContent picker(this, &ChosenHeading);
+        picker.setTitle(QStringLiteral("สารบัญ ") + bookName());
+        picker.setHeadings(headings);
+        picker.exec();
+    }
+    if (ChosenHeading < 0)
+        return;
+    positionAtHeading(ChosenHeading);
+    reBody->setFocus();
+}
+
+void TfrmBodyHCNT::btnT_ASwitchClick() {
+    const int line = firstVisibleLine();
+    const int v = volume();
+    const std::string links = LinkFolder(frmMain->appPathBytes());
+    try {
+        if (collection() == shell::TipitakaCollection) {
+            tipiproc::SetTipiPath(bibleFolder());
+            tlinkaproc::SetLinkPath(links);
+            const int item = tipiproc::TipiLineToItem(v, line);
+            const std::uint32_t link = tlinkaproc::TALink(v, item);
+            if (tlinkaproc::LinkVolume(link) == 0 || item == 0)
+                return;
+            frmMain->Request = shell::MakeRequest(shell::AtthakathaCollection, tlinkaproc::LinkVolume(link) - 1);
+            frmMain->RequestArg = -1;
+            frmMain->RunRequest();
+            QApplication::processEvents();
+            if (auto *view = qobject_cast<TfrmBodyHCNT *>(frmMain->currentWindow())) {
+                attaproc::SetAttaPath(bibleFolder());
+                view->reBody->ScrollToLine(
+                    attaproc::AttaPageToLine(tlinkaproc::LinkVolume(link), tlinkaproc::LinkNumber(link)));
+            }
+            return;
+        }
+        attaproc::SetAttaPath(bibleFolder());
+        tlinkaproc::SetLinkPath(links);
+        const int page = attaproc::AttaLineToPage(v, line);
+        const std::uint32_t link = tlinkaproc::ATLink(v, page + 1);
+        if (tlinkaproc::LinkVolume(link) == 0 || page == 0)
+            return;
+        frmMain->Request = shell::MakeRequest(shell::TipitakaCollection, tlinkaproc::LinkVolume(link) - 1);
+        frmMain->RequestArg = -1;
+        frmMain->RunRequest();
+        QApplication::processEvents();
+        if (auto *view = qobject_cast<TfrmBodyHCNT *>(frmMain->currentWindow())) {
+            tipiproc::SetTipiPath(bibleFolder());
+            const std::uint32_t lines =
+                tipiproc::TipiItemLines(tlinkaproc::LinkVolume(link), tlinkaproc::LinkNumber(link));
+            view->reBody->ScrollToLine(static_cast<int>(lines & 0xFFFF));
+        }
+    } catch (const DataError &error) {
+        frmMain->showError(QStringLiteral("อ่านตารางเทียบไม่ได้ (a link table cannot be read):\n") +
+                               QString::fromLocal8Bit(error.path()),
+                           QString::fromLocal8Bit(error.fault()));
+    }
+}
+
+void TfrmBodyHCNT::stNumClick() {
+    stNum->hide();
+    edNum->setText(platform::FromWindows874(ArabicDigits(platform::ToWindows874(stNum->text()))));
+    edNum->show();
+    edNum->setFocus();
+}
+
+void TfrmBodyHCNT::stPageClick() {
+    if (collection() != shell::TipitakaCollection && collection() != shell::AtthakathaCollection)
+        return;
+    stPage->hide();
+    edPage->setText(platform::FromWindows874(ArabicDigits(platform::ToWindows874(stPage->text()))));
+    edPage->show();
+    edPage->setFocus();
+}
+
+void TfrmBodyHCNT::jumpToItem() {
+    if (edNum->isHidden())
+        return;
+    bool number = false;
+    const int item = edNum->text().trimmed().toInt(&number);
+    if (!number)
+        return;
+    tipiproc::SetTipiPath(bibleFolder());
+    const int first = static_cast<int>(tipiproc::TipiItemLines(volume(), item) & 0xFFFF);
+    if (first == 0)
+        return;
+    stNum->setText(ThaiNumber(item));
+    stNum->show();
+    goToLine(first);
+    edNum->hide();
+}
+
+void TfrmBodyHCNT::jumpToPage() {
+    if (edPage->isHidden())
+        return;
+    bool number = false;
+    const int page = edPage->text().trimmed().toInt(&number);
+    if (!number)
+        return;
+    int first = -1;
+    if (collection() == shell::AtthakathaCollection) {
+        attaproc::SetAttaPath(bibleFolder());
+        first = attaproc::AttaPageToLine(volume(), page);
+    } else {
+        tipiproc::SetTipiPath(bibleFolder());
+        first = tipiproc::TipiPageToLine(volume(), page);
+    }
+    if (first < 0 && page != 1)
+        return;
+    stPage->setText(ThaiNumber(page));
+    stPage->show();
+    // Page 1 is reached even when its record gives no line: the top of the text.
+    goToLine(std::max(first, 0));
+    edPage->hide();
+}
+
+void TfrmBodyHCNT::reBodySelectionChange() {
+    const std::string selected = reBody->selectedBytes();
+    btnCopyText->setEnabled(!selected.empty());
+    frmMain->SearchText = platform::FromWindows874(selected);
+}
+
+void TfrmBodyHCNT::PopupMenu1Popup() {
+    const bool selection = reBody->textCursor().hasSelection();
+    pimCopy->setEnabled(selection);
+    pimSelPrint->setEnabled(pimCopy->isEnabled());
+    imnLink->setVisible(compareShown());
+    // The item reads as the compare button's hint, which says which way it goes.
+    imnLink->setText(btnT_ASwitch->toolTip());
+}
+
+// The open-books switcher and printing come with their own windows.
+void TfrmBodyHCNT::pressBookSwitch() {}
+void TfrmBodyHCNT::pressPrint() {}
+
+} // namespace palora::views

@@ -1,0 +1,124 @@
+// TfrmBodyHCNT: the reading window of every book with a table of contents — Tipitaka and
+// Atthakatha volumes, Milindapanha, Visuddhimagga and Buddhadhamma. It shows the book's name,
+// its text and a status bar with the page and item of the first visible line.
+#pragma once
+
+#include "reader/data/canonvolume.h"
+#include "reader/shell/readingwindow.h"
+#include "reader/shell/requestcode.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace palora::controls {
+class TMyRichEdit;
+class ReadingMenuLook;
+}
+
+namespace palora::views {
+
+// A static text that reports clicks (the page and item numbers).
+class ClickLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+class StatusBar;
+
+class TfrmBodyHCNT : public shell::ReadingWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmBodyHCNT(QWidget *parent);
+    ~TfrmBodyHCNT() override;
+
+    shell::RequestCode BookCode = 0;
+    int ChosenHeading = -1;
+
+    // The collection code of BookCode (0, 1, 2, 3, 7; 15 for search results) and the volume.
+    int collection() const { return shell::CollectionOf(BookCode); }
+    int volume() const { return shell::IndexOf(BookCode) + 1; }
+
+    // Loading, as the dispatcher does it; a text that cannot be read leaves the view empty.
+    void loadCanonText(canon::Collection collection, int volume);
+    void loadSingleBookText(int collection);
+    // The settings of the window's collection (compare button, panels, numbers).
+    void applyCollectionSettings();
+    // Puts the caret at heading `heading` and scrolls it to the top; -1 leaves the view.
+    void positionAtHeading(int heading);
+    // Scrolls line `line` to the top, focuses the text and puts the caret at its start.
+    void goToLine(int line);
+
+    // The position update: page, item and compare button for the first visible line.
+    void reBodyVScroll();
+    void btnContentOpenClick();
+    void btnT_ASwitchClick();
+    bool compareShown() const;
+    // The search-results panel comes with the search; until then it is never shown.
+    bool searchResultsShown() const { return false; }
+    void btnShowSearchResultClick() {}
+
+    void pressBookSwitch() override;
+    void pressPrint() override;
+    void focusText() override;
+
+    // Parts other windows and tests reach.
+    QLabel *lbBookName = nullptr;
+    QToolButton *btnCopyText = nullptr;
+    QToolButton *btnPrint = nullptr;
+    QToolButton *btnClose = nullptr;
+    controls::TMyRichEdit *reBody = nullptr;
+    QToolButton *btnBookSwitch = nullptr;
+    QToolButton *btnSearch = nullptr;
+    QToolButton *btnContentOpen = nullptr;
+    QToolButton *btnT_ASwitch = nullptr;
+    ClickLabel *stPage = nullptr;
+    ClickLabel *stNum = nullptr;
+    QLineEdit *edNum = nullptr;
+    QLineEdit *edPage = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *imnLink = nullptr;
+    QAction *N4 = nullptr;
+    QAction *pimCopy = nullptr;
+    QAction *pimSelPrint = nullptr;
+    QAction *N2 = nullptr;
+    // The status bar's panels: 1 "หน้า", 2 "ข้อ" or the page header.
+    QString statusPanelText(int panel) const;
+    int statusPanelWidth(int panel) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void stNumClick();
+    void stPageClick();
+    void jumpToItem();
+    void jumpToPage();
+    void reBodySelectionChange();
+    void PopupMenu1Popup();
+    void setCompare(bool visible, bool toCommentary);
+    void setPanel2(int width, const QString &text);
+    int firstVisibleLine() const;
+    QString bookName() const;
+    std::string bibleFolder() const;
+    std::string othersFolder() const;
+
+    QWidget *m_panel1 = nullptr;
+    QWidget *m_pnFunc = nullptr;
+    StatusBar *m_stbar = nullptr;
+    controls::ReadingMenuLook *m_menuLook = nullptr;
+    bool m_shownOnce = false;
+};
+
+} // namespace palora::views

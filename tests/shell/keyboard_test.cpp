@@ -1,0 +1,98 @@
+// The function keys of the main window: what each starts, with and without a book open, with
+// modifiers, and that the key still reaches the focused control.
+#include "controls/tmyrichedit.h"
+#include "reader/shell/catalog.h"
+#include "reader/shell/contentpicker.h"
+#include "reader/shell/mainmenu.h"
+#include "reader/shell/mainwindow.h"
+#include "reader/shell/msgbox.h"
+#include "reader/views/canonview.h"
+#include "reader/views/saraview.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace palora::shell {
+namespace {
+
+using test::ModalScript;
+using test::TypeKey;
+
+class Keyboard : public ::testing::Test {
+protected:
+    TfrmMain *main() const { return shell.main(); }
+    void openTipitaka() {
+        shell.openBook(MakeRequest(TipitakaCollection, 0));
+        QTest::qWait(200); // start-up passes; a book is open, so no menu opens
+    }
+
+    test::ShellFixture shell;
+};
+
+// Which modal window a key brings up, given that a book is open or not.
+TEST_F(Keyboard, KeysOpenTheirWindowsWhateverTheModifiers) {
+    openTipitaka();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *expected; // class of the modal window, or nullptr for none
+    };
+    const Case cases[] = {
+        {Qt::Key_F2, Qt::NoModifier, "palora::shell::TfrmCntBook"},
+        {Qt::Key_F2, Qt::ShiftModifier, "palora::shell::TfrmCntBook"},
+        {Qt::Key_F2, Qt::ControlModifier, "palora::shell::TfrmCntBook"},
+        {Qt::Key_Escape, Qt::NoModifier, "palora::shell::TfrmMainMenu"},
+        {Qt::Key_F3, Qt::NoModifier, "palora::shell::TfrmContent"},
+        {Qt::Key_F12, Qt::NoModifier, "palora::shell::TfrmMsgBox"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        QString seen;
+        ModalScript script;
+        script.then<QDialog>([&](QDialog *dialog) {
+            seen = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        QTimer::singleShot(0, [&] { TypeKey(main(), c.key, c.modifiers); });
+        EXPECT_TRUE(script.runUntil([&] { return !seen.isEmpty(); }));
+        EXPECT_EQ(seen.toStdString(), c.expected);
+        EXPECT_EQ(main()->OpenBooks.count(), 1) << "F12 answered no leaves the book open";
+    }
+}
+
+TEST_F(Keyboard, BookKeysDoNothingWithoutABook) {
+    QTest::qWait(50);
+    ModalScript script; // closes the menus start-up opens
+    for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F9, Qt::Key_F10})
+        main()->FormKeyDown(key);
+    script.runUntil({}, 100);
+    EXPECT_EQ(main()->CurrentBook, -1);
+    EXPECT_TRUE(main()->OpenBooks.isEmpty());
+}
+
+TEST_F(Keyboard, F8MinimisesAndF10ClosesTheWindowInFront) {
+    openTipitaka();
+    shell.openBook(MakeRequest(EncyclopediaCollection, 0));
+    ASSERT_EQ(main()->OpenBooks.count(), 2);
+    ASSERT_NE(qobject_cast<views::TfrmSara *>(main()->currentWindow()), nullptr);
+    main()->FormKeyDown(Qt::Key_F10);
+    EXPECT_EQ(main()->OpenBooks.count(), 1) << "the encyclopedia closed through its own button";
+    EXPECT_EQ(main()->OpenBooks.indexOf(QStringLiteral("สารานุกรมพระไตรปิฎก")), -1);
+    main()->FormKeyDown(Qt::Key_F8);
+    EXPECT_TRUE(main()->isMinimized());
+}
+
+TEST_F(Keyboard, F4DoesNothingWhereTheCompareButtonIsHidden) {
+    shell.openBook(MakeRequest(MilindapanhaCollection, 0));
+    QTest::qWait(200);
+    auto *view = qobject_cast<views::TfrmBodyHCNT *>(main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->compareShown());
+    main()->FormKeyDown(Qt::Key_F4);
+    EXPECT_EQ(main()->OpenBooks.count(), 1);
+}
+
+} // namespace
+} // namespace palora::shell

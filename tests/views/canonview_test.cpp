@@ -1,0 +1,179 @@
+// The canon reading view over a library whose links and tables are known: the numbers of the
+// first visible line, the compare button, jumps, contents and comparing.
+#include "controls/tmyrichedit.h"
+#include "reader/shell/contentpicker.h"
+#include "reader/shell/mainwindow.h"
+#include "reader/views/canonview.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/fixturelibrary.h"
+#include "writer/librarywriter.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace palora::views {
+namespace {
+
+using shell::MakeRequest;
+using test::ModalScript;
+
+// Tipitaka volume 1: 400 lines, items of 10 lines, pages of 30; item 5 (lines 40-49, on page
+// 2) links to Atthakatha volume 2 page 3. Atthakatha volumes of 300 lines, pages of 25 with
+// headers; page 4 of volume 1 links back to Tipitaka 1 item 7. Milindapanha of 100 lines.
+writer::Library KnownLibrary() {
+    writer::Library library = test::SmallLibrary();
+    library.tipitaka = {test::MakeVolume("เล่ม ๑", 400, 30, 10, true),
+                        test::MakeVolume("เล่ม ๒", 400, 30, 10, true)};
+    library.atthakatha = {test::MakeVolume("อรรถกถา ๑", 300, 25, 0, false),
+                          test::MakeVolume("อรรถกถา ๒", 300, 25, 0, false)};
+    library.tipitakaLinks = {{{1, 5}, {2, 3}}};
+    library.atthakathaLinks = {{{1, 1}, {1, 1}}, {{1, 4}, {1, 7}}};
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100; ++i)
+        lines.push_back(test::Tis("มิลินท์ ") + std::to_string(i));
+    library.milindapanha->text = writer::JoinCrLf(lines);
+    return library;
+}
+
+class CanonView : public ::testing::Test {
+protected:
+    CanonView() {
+        writer::WriteLibrary(shell.appPath().toStdString(), KnownLibrary(), {writer::CompressionLevel::Fast});
+    }
+    TfrmBodyHCNT *open(shell::RequestCode request) {
+        shell.openBook(request);
+        QTest::qWait(200);
+        return qobject_cast<TfrmBodyHCNT *>(shell.main()->currentWindow());
+    }
+    // Scrolls `line` to the top and lets the view update its numbers.
+    void showLine(TfrmBodyHCNT *view, int line) {
+        view->reBody->ScrollToLine(line);
+        view->reBody->NotifyPosition();
+        QApplication::processEvents();
+        ASSERT_EQ(view->reBody->FirstRow(), line);
+    }
+
+    test::ShellFixture shell;
+};
+
+TEST_F(CanonView, TipitakaNumbersAndTheCompareButtonFollowTheFirstLine) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๑"));
+    struct Case {
+        int line;
+        const char *page;
+        const char *item;
+        bool compare;
+    };
+    const Case cases[] = {
+        {0, "๑", "๑", false},   // page index 0 shows item 1 whatever the line's item
+        {25, "๑", "๑", false},
+        {40, "๒", "๕", true},   // item 5 links to the commentary
+        {50, "๒", "๖", false},
+        {95, "๔", "๑๐", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        showLine(view, c.line);
+        EXPECT_EQ(view->stPage->text(), QString::fromUtf8(c.page));
+        EXPECT_EQ(view->stNum->text(), QString::fromUtf8(c.item));
+        EXPECT_EQ(view->compareShown(), c.compare);
+    }
+}
+
+TEST_F(CanonView, AtthakathaShowsThePageHeaderAndHidesItems) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::AtthakathaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->stNum->isHidden());
+    showLine(view, 0);
+    EXPECT_FALSE(view->compareShown()) << "the first page hides it even with a link";
+    showLine(view, 80);
+    EXPECT_EQ(view->stPage->text(), QStringLiteral("๔"));
+    EXPECT_TRUE(view->compareShown());
+    EXPECT_EQ(view->statusPanelWidth(2), 400);
+    EXPECT_EQ(view->statusPanelText(2), QStringLiteral("หัวหน้า 4"));
+}
+
+TEST_F(CanonView, MilindapanhaCountsPagesOfTwentyFiveLines) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::MilindapanhaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    showLine(view, 24);
+    EXPECT_EQ(view->stPage->text(), QStringLiteral("๑"));
+    showLine(view, 25);
+    EXPECT_EQ(view->stPage->text(), QStringLiteral("๒"));
+    QTest::mouseClick(view->stPage, Qt::LeftButton);
+    EXPECT_TRUE(view->edPage->isHidden()) << "no page jump in a single book";
+}
+
+TEST_F(CanonView, ItemJumpsGoToTheItemOrLeaveTheBoxOpen) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->stNum, Qt::LeftButton);
+    ASSERT_TRUE(view->edNum->isVisible());
+    EXPECT_EQ(view->edNum->text(), QStringLiteral("1"));
+    for (const char *unknown : {"0", "9999", "x"}) {
+        view->edNum->setText(QString::fromLatin1(unknown));
+        QTest::keyClick(view->edNum, Qt::Key_Return);
+        EXPECT_TRUE(view->edNum->isVisible()) << unknown;
+    }
+    view->edNum->setText(QStringLiteral("12"));
+    QTest::keyClick(view->edNum, Qt::Key_Return);
+    EXPECT_TRUE(view->edNum->isHidden());
+    EXPECT_EQ(view->stNum->text(), QStringLiteral("๑๒"));
+    EXPECT_EQ(view->reBody->textCursor().blockNumber(), 110);
+    EXPECT_EQ(view->reBody->FirstRow(), 110);
+}
+
+TEST_F(CanonView, ContentsMoveToTheChosenHeadingOrNowhere) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    showLine(view, 30);
+    const int caret = view->reBody->textCursor().blockNumber();
+    for (int choice : {-1, 1}) {
+        ModalScript script;
+        bool seen = false;
+        script.then<shell::TfrmContent>([&](shell::TfrmContent *picker) {
+            seen = true;
+            if (choice < 0) {
+                picker->reject();
+                return;
+            }
+            picker->ListBox1->setCurrentRow(choice);
+            QTest::keyClick(picker->ListBox1, Qt::Key_Return);
+        });
+        QTimer::singleShot(0, [&] { view->btnContentOpenClick(); });
+        ASSERT_TRUE(script.runUntil([&] { return seen; }));
+        QTest::qWait(20);
+        if (choice < 0) {
+            EXPECT_EQ(view->reBody->FirstRow(), 30);
+            EXPECT_EQ(view->reBody->textCursor().blockNumber(), caret);
+        } else {
+            EXPECT_EQ(view->reBody->textCursor().blockNumber(), 200) << "heading 2 is at line 200";
+        }
+    }
+}
+
+TEST_F(CanonView, CompareOpensTheLinkedPageAndComesBack) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    showLine(view, 40);
+    ASSERT_TRUE(view->compareShown());
+    view->btnT_ASwitchClick();
+    auto *commentary = qobject_cast<TfrmBodyHCNT *>(shell.main()->currentWindow());
+    ASSERT_NE(commentary, nullptr);
+    EXPECT_EQ(commentary->lbBookName->text(), QStringLiteral("อรรถกถา ๒"));
+    commentary->reBody->NotifyPosition();
+    EXPECT_EQ(commentary->reBody->FirstRow(), 50) << "page 3 starts at line 50";
+
+    TfrmBodyHCNT *first = open(MakeRequest(shell::AtthakathaCollection, 0));
+    showLine(first, 80);
+    first->btnT_ASwitchClick();
+    EXPECT_EQ(shell.main()->currentWindow(), view) << "the open Tipitaka volume comes forward";
+    view->reBody->NotifyPosition();
+    EXPECT_EQ(view->reBody->FirstRow(), 60) << "item 7 starts at line 60";
+}
+
+} // namespace
+} // namespace palora::views
