@@ -27,4 +27,7 @@ import json
 runs = {r["command"]: r for r in json.load(open("/tmp/palora-startup.json"))["results"]}
 reader, window = runs["reader"]["median"], runs["one full-screen window"]["median"]
 print(f"start-up to the main menu: {reader*1000:.0f} ms / one window {window*1000:.0f} ms = {reader/window:.2f} (goal <= 2)")
+# Timer1 waits a fixed 100 ms after the main window is created before the start-up runs.
+work = reader - 0.100
+print(f"  less Timer1's fixed 100 ms wait: {work*1000:.0f} ms / {window*1000:.0f} ms = {work/window:.2f}")
 PY

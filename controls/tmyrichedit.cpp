@@ -3,7 +3,10 @@
 #include "platform/thaicodec.h"
 #include "reader/data/thaidigits.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace palora::controls {
 
@@ -130,7 +134,27 @@ void TMyRichEdit::NotifyPosition() {
 
 // Text and byte offsets
 
+void TMyRichEdit::settleSizeBeforeText() {
+    // A hidden window lays out and resizes its children only when it is shown; a width change
+    // then makes QPlainTextEdit lay out every line of the text again. Done now, it costs nothing.
+    std::vector<QWidget *> chain;
+    for (QWidget *widget = this; widget != nullptr && !widget->isVisible();
+         widget = widget->parentWidget())
+        chain.push_back(widget);
+    for (auto widget = chain.rbegin(); widget != chain.rend(); ++widget)
+        if (QLayout *layout = (*widget)->layout())
+            layout->activate();
+    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+    }
+}
+
 void TMyRichEdit::loadWindows874Text(std::string_view bytes) {
+    settleSizeBeforeText();
     ViewText view = DecodeVolumeText(bytes);
     m_lineMap = std::move(view.lines);
     m_lineMapStale = false;

@@ -116,6 +116,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Gives the edit and its viewport their final size while the text is still empty.
+    void settleSizeBeforeText();
     class Gutter;
     struct MarkPiece { // one line's part of a mark, in view positions
         qsizetype start;

@@ -1,5 +1,7 @@
 #include "reader/views/viewicons.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -92,10 +94,16 @@ QPixmap Draw(ViewIcon icon, int size, qreal scale) {
 } // namespace
 
 QIcon IconFor(ViewIcon icon) {
-    QIcon result;
-    for (const int size : {16, 24, 32})
-        for (const qreal scale : {1.0, 2.0})
-            result.addPixmap(Draw(icon, size, scale));
+    // Drawn once: every reading window that opens shows the same pictures. The pictures go
+    // with the application, before the statics.
+    static QHash<int, QIcon> drawn;
+    if (drawn.isEmpty())
+        qAddPostRoutine([] { drawn.clear(); });
+    QIcon &result = drawn[static_cast<int>(icon)];
+    if (result.isNull())
+        for (const int size : {16, 24, 32})
+            for (const qreal scale : {1.0, 2.0})
+                result.addPixmap(Draw(icon, size, scale));
     return result;
 }
 
