@@ -140,17 +140,36 @@ void TfrmMain::layOut() {
     m_banner->move((width() - m_banner->width()) / 2, 5);
 }
 
-void TfrmMain::paintEvent(QPaintEvent *) {
+void TfrmMain::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    paintSurface(painter, event->rect());
+}
+
+void TfrmMain::paintSurface(QPainter &painter, const QRect &area) const {
     if (m_backTile.isNull() || m_backTile.width() <= 0 || m_backTile.height() <= 0)
         return;
-    QPainter painter(this);
     const QSize tile = m_backTile.deviceIndependentSize().toSize();
-    for (int y = 0; y < height(); y += tile.height())
-        for (int x = 0; x < width(); x += tile.width())
+    const int firstRow = area.top() / tile.height() * tile.height();
+    const int firstColumn = area.left() / tile.width() * tile.width();
+    for (int y = firstRow; y <= area.bottom(); y += tile.height())
+        for (int x = firstColumn; x <= area.right(); x += tile.width())
             painter.drawImage(x, y, m_backTile);
 }
 
-// Banner and page frame, composed over what the window shows at their places.
+QImage TfrmMain::surface(const QRect &area, int scale) const {
+    // The window's own painting alone: no banner, page or reading window is part of it.
+    QImage image(area.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(MainColor);
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    paintSurface(painter, area);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return image.convertToFormat(QImage::Format_BGR888);
+}
+
+// Banner and page frame, composed over the window's painted surface at their places.
 void TfrmMain::composeSkin() {
     const int scale = SkinScale();
     const platform::PictureLibrary library(platform::ReaderPictureLibraryPath());
@@ -162,19 +181,19 @@ void TfrmMain::composeSkin() {
     if (!banner.isNull() && !bannerMask.isNull()) {
         const QSize size = banner.size() / scale;
         const QRect area((width() - size.width()) / 2, 5, size.width(), size.height());
-        QImage behind = grab(area).toImage().convertToFormat(QImage::Format_BGR888);
-        behind = behind.scaled(banner.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        controls::BlendThroughMask(behind, banner, bannerMask);
+        controls::BlendThroughMask(surface(area, scale), banner, bannerMask);
         banner.setDevicePixelRatio(scale);
         m_banner->setPixmap(QPixmap::fromImage(banner));
-        m_banner->resize(size);
+        m_banner->setGeometry(area);
+        // The banner lies over the page's upper edge; outside its shape the page shows.
+        const QImage logicalMask =
+            scale == 1 ? bannerMask
+                       : bannerMask.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        m_banner->setMask(controls::RegionFromMask(logicalMask));
+        m_banner->raise();
     }
     const QRect pageArea = m_page->geometry();
-    const bool pageShown = m_page->isVisible();
-    m_page->hide();
-    QImage behind = grab(pageArea).toImage().convertToFormat(QImage::Format_BGR888);
-    behind = behind.scaled(pageArea.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_page->setVisible(pageShown);
+    const QImage behind = surface(pageArea, scale);
     const ComposedSkin frame = ComposeWindowSkin(pageArea.size(), behind, scale);
     if (!frame.picture.isNull())
         m_page->setPixmap(QPixmap::fromImage(frame.picture));

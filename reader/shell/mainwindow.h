@@ -92,6 +92,9 @@ private:
     void AppHint(const QString &hint);
     void layOut();
     void composeSkin();
+    void paintSurface(class QPainter &painter, const QRect &area) const;
+    // What paintEvent paints at `area`, `scale` times as many pixels each way.
+    QImage surface(const QRect &area, int scale) const;
     void dispatch(QString &rememberedKey); // the branches; throws DataError
 
     QTimer m_timer1;
