@@ -15,9 +15,9 @@
 #include "reader/search/volumetexts.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,7 +31,8 @@ using namespace palora;
 using namespace palora::searchproc;
 using Clock = std::chrono::steady_clock;
 
-const int Repetitions = std::getenv("PALORA_BENCH_REPS") ? std::atoi(std::getenv("PALORA_BENCH_REPS")) : 15;
+const int Repetitions =
+    std::getenv("PALORA_BENCH_REPS") ? std::atoi(std::getenv("PALORA_BENCH_REPS")) : 15;
 
 struct Words {
     std::string mostHits;   // the Tipitaka word with the most hits
@@ -75,7 +76,8 @@ Words PickWords(const std::string &bible) {
 
 SearchOutcome Search(const std::string &bible, const std::string &query, bool together) {
     static const std::string tables = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "palora-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "palora-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         return pattern;
@@ -104,7 +106,8 @@ void Ripgrep(const std::string &pattern, const std::string &texts) {
     if (child == 0) {
         FILE *null = std::freopen("/dev/null", "w", stdout);
         (void)null;
-        execlp("rg", "rg", "--text", "-c", pattern.c_str(), texts.c_str(), static_cast<char *>(nullptr));
+        execlp("rg", "rg", "--text", "-c", pattern.c_str(), texts.c_str(),
+               static_cast<char *>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -131,10 +134,12 @@ int main(int argc, char **argv) {
     std::function<void()> run;
     if (measurement == "decompress") {
         run = [&] {
-            const std::string archive = JoinPath(bible, canon::ArchiveName(TheCollection, canon::Kind::Text));
+            const std::string archive =
+                JoinPath(bible, canon::ArchiveName(TheCollection, canon::Kind::Text));
             for (int v = 1; v <= canon::VolumeCount(TheCollection); ++v) {
                 std::string text;
-                uunpak::UnpakMember(archive, canon::MemberName(TheCollection, canon::Kind::Text, v), text);
+                uunpak::UnpakMember(archive, canon::MemberName(TheCollection, canon::Kind::Text, v),
+                                    text);
             }
         };
     } else if (measurement == "ripgrep") {

@@ -17,7 +17,9 @@ QImage Filled(int width, int height, QImage::Format format, QColor colour) {
 // Pieces of the sizes our artwork uses, with soft-edged masks.
 SkinPieces Pieces() {
     SkinPieces p;
-    auto piece = [](int w, int h) { return Filled(w, h, QImage::Format_BGR888, QColor(120, 80, 40)); };
+    auto piece = [](int w, int h) {
+        return Filled(w, h, QImage::Format_BGR888, QColor(120, 80, 40));
+    };
     auto mask = [](int w, int h) {
         QImage m(w, h, QImage::Format_Grayscale8);
         for (int y = 0; y < h; ++y)
@@ -37,7 +39,8 @@ SkinPieces Pieces() {
 }
 
 const QImage &Background() {
-    static const QImage background = Filled(1920, 1080, QImage::Format_BGR888, QColor(200, 190, 170));
+    static const QImage background =
+        Filled(1920, 1080, QImage::Format_BGR888, QColor(200, 190, 170));
     return background;
 }
 

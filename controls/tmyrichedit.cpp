@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLayout>
-#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char **argv) {
@@ -14,6 +15,9 @@ int main(int argc, char **argv) {
 
     const QString root = palora::shell::ResolveDataRoot(QApplication::arguments());
     if (!palora::shell::HoldsLibrary(root)) {
+        // Said on the terminal too: started from a script, the box may be out of sight.
+        std::fprintf(stderr, "palora: %s\n",
+                     palora::shell::MissingLibraryMessage(root).toLocal8Bit().constData());
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
                               palora::shell::MissingLibraryMessage(root));
         return 1;

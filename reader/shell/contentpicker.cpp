@@ -5,9 +5,9 @@
 #include "reader/shell/msgbox.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include <functional>

@@ -24,9 +24,9 @@ QString ResolveDataRoot(const QStringList &arguments) {
 }
 
 bool HoldsLibrary(const QString &root) {
-    static const char *const markers[] = {"bible/tripi.lst",  "bible/atta.lst",   "others/MILIN.PAK",
-                                          "others/WISUT.PAK", "others/PUTTA.PAK", "others/SARA.LST",
-                                          "others/readmine.lst"};
+    static const char *const markers[] = {
+        "bible/tripi.lst",  "bible/atta.lst",  "others/MILIN.PAK",   "others/WISUT.PAK",
+        "others/PUTTA.PAK", "others/SARA.LST", "others/readmine.lst"};
     for (const char *marker : markers) {
         if (QFileInfo::exists(root + QLatin1String(marker)))
             return true;

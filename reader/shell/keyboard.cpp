@@ -12,12 +12,8 @@ void TfrmMain::FormKeyDown(int key) {
     ReadingWindow *current = currentWindow();
     auto *canon = qobject_cast<views::TfrmBodyHCNT *>(current);
     switch (key) {
-    case Qt::Key_Escape:
-        imgTitleBannerClick();
-        break;
-    case Qt::Key_F1:
-        ShowSearchBox();
-        break;
+    case Qt::Key_Escape: imgTitleBannerClick(); break;
+    case Qt::Key_F1: ShowSearchBox(); break;
     case Qt::Key_F2:
         Request = CatalogRequest;
         RequestArg = -1;
@@ -35,18 +31,14 @@ void TfrmMain::FormKeyDown(int key) {
         if (canon != nullptr && canon->searchResultsShown())
             canon->btnShowSearchResultClick();
         break;
-    case Qt::Key_F6:
-        ShowDonors();
-        break;
+    case Qt::Key_F6: ShowDonors(); break;
     case Qt::Key_F7:
         if (current != nullptr) {
             current->pressBookSwitch();
             QApplication::processEvents();
         }
         break;
-    case Qt::Key_F8:
-        showMinimized();
-        break;
+    case Qt::Key_F8: showMinimized(); break;
     case Qt::Key_F9:
         if (current != nullptr) {
             current->pressPrint();
@@ -57,15 +49,12 @@ void TfrmMain::FormKeyDown(int key) {
         if (current != nullptr)
             current->pressClose();
         break;
-    case Qt::Key_F11:
-        ShowPreface(false);
-        break;
+    case Qt::Key_F11: ShowPreface(false); break;
     case Qt::Key_F12:
         if (ConfirmExit())
             QuitProgram();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -119,8 +119,8 @@ void TfrmMainMenu::loadPicture() {
     // What the main window shows where the menu will stand.
     QRect behind(QPoint(), size);
     if (m_main != nullptr)
-        behind.moveTopLeft(m_main->mapToGlobal(QPoint((m_main->width() - size.width()) / 2,
-                                                      (m_main->height() - size.height()) / 2)));
+        behind.moveTopLeft(m_main->mapToGlobal(
+            QPoint((m_main->width() - size.width()) / 2, (m_main->height() - size.height()) / 2)));
     controls::BlendThroughMask(CaptureBehind(behind, scale), picture, mask);
     picture.setDevicePixelRatio(scale);
     m_background = picture;
@@ -194,9 +194,7 @@ bool TfrmMainMenu::FormKeyDown(QKeyEvent *event) {
         if (m_main != nullptr)
             m_main->showMinimized();
         return true;
-    case Qt::Key_F12:
-        btnCloseClick();
-        return true;
+    case Qt::Key_F12: btnCloseClick(); return true;
     case Qt::Key_Escape:
         if (m_leaving || m_main == nullptr || m_main->OpenBooks.isEmpty())
             return true;
@@ -211,10 +209,8 @@ bool TfrmMainMenu::FormKeyDown(QKeyEvent *event) {
     case Qt::Key_F5:
     case Qt::Key_F7:
     case Qt::Key_F9:
-    case Qt::Key_F10:
-        return true;
-    default:
-        return false;
+    case Qt::Key_F10: return true;
+    default: return false;
     }
 }
 

@@ -65,7 +65,7 @@ private:
 
     QPointer<TfrmMain> m_main;
     QPointer<QLabel> m_banner; // the main window's title banner, whose hint the menu holds
-    QImage m_background; // the picture blended over what it covers; null without the library
+    QImage m_background;       // the picture blended over what it covers; null without the library
     QRegion m_region;
     QString m_savedHint;
     bool m_hintSaved = false;

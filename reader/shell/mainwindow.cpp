@@ -13,11 +13,11 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QKeyEvent>
 #include <QStatusTipEvent>
 
 namespace palora::shell {
@@ -130,7 +130,8 @@ void TfrmMain::layOut() {
     if (m_page->size() != QSize(pageWidth, pageHeight)) {
         m_page->setGeometry((width() - pageWidth) / 2, (height() - pageHeight) / 2 + 20, pageWidth,
                             pageHeight);
-        if (m_page->pixmap().isNull() || m_page->pixmap().deviceIndependentSize().toSize() != m_page->size()) {
+        if (m_page->pixmap().isNull() ||
+            m_page->pixmap().deviceIndependentSize().toSize() != m_page->size()) {
             QPixmap plain(m_page->size());
             plain.fill(MainColor);
             m_page->setPixmap(plain);
@@ -177,7 +178,8 @@ void TfrmMain::composeSkin() {
         return;
     const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
     QImage banner = controls::ToPicture(library.picture(QStringLiteral("titlebanner") + suffix));
-    const QImage bannerMask = controls::ToMask(library.picture(QStringLiteral("titlebanner_mask") + suffix));
+    const QImage bannerMask =
+        controls::ToMask(library.picture(QStringLiteral("titlebanner_mask") + suffix));
     if (!banner.isNull() && !bannerMask.isNull()) {
         const QSize size = banner.size() / scale;
         const QRect area((width() - size.width()) / 2, 5, size.width(), size.height());
@@ -301,22 +303,20 @@ void TfrmMain::ShowSearchBox() {
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
-    case QEvent::StatusTip:
-        AppHint(static_cast<QStatusTipEvent *>(event)->tip());
-        break;
+    case QEvent::StatusTip: AppHint(static_cast<QStatusTipEvent *>(event)->tip()); break;
     case QEvent::KeyPress: {
         // The main window previews the keys of every control inside it; modal windows over it
         // handle their own.
         // A key goes first to the focus widget and then up its parents: it is handled at the
         // first of these only.
         auto *widget = qobject_cast<QWidget *>(watched);
-        QWidget *first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        QWidget *first =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
         if (widget != nullptr && widget == first && widget->window() == this)
             FormKeyDown(static_cast<QKeyEvent *>(event)->key());
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

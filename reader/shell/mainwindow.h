@@ -65,7 +65,9 @@ public:
     QLabel *lbStatus() const { return m_status; }
     QLabel *imgTitleBanner() const { return m_banner; }
     // The reading window in front, or nullptr.
-    class ReadingWindow *currentWindow() const { return OpenBooks.windowAt(CurrentBook); }
+    class ReadingWindow *currentWindow() const {
+        return OpenBooks.windowAt(CurrentBook);
+    }
 
     // Puts `window` into the book area, full size, partnerless.
     void placeInBookArea(QWidget *window) const;

@@ -58,7 +58,8 @@ ComposedSkin ComposeWindowSkin(QSize size, const QImage &background, int scale) 
     const controls::SkinFrame frame =
         controls::ComposeSkinFrame(size.width(), size.height(), under, *pieces);
     const QImage logicalMask =
-        scale == 1 ? frame.mask : frame.mask.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        scale == 1 ? frame.mask
+                   : frame.mask.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return {frame.picture, controls::RegionFromMask(logicalMask)};
 }
 

@@ -37,9 +37,7 @@ const QColor NumberBlue(0, 0, 200);
 constexpr int StatusHeight = 30;
 constexpr int MilindapanhaLinesPerPage = 25;
 
-QString ThaiNumber(long long number) {
-    return platform::FromWindows874(ThaiDigits(number));
-}
+QString ThaiNumber(long long number) { return platform::FromWindows874(ThaiDigits(number)); }
 
 QToolButton *FlatButton(QWidget *parent, ViewIcon icon, const QString &hint) {
     auto *button = new QToolButton(parent);
@@ -169,7 +167,8 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     for (QLineEdit **box : {&edNum, &edPage}) {
         *box = new QLineEdit(m_stbar);
         (*box)->setMaxLength(4);
-        (*box)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,4}")), *box));
+        (*box)->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9 ]{0,4}")), *box));
         (*box)->setFixedSize(60, 22);
         (*box)->hide();
     }
@@ -274,8 +273,8 @@ void TfrmBodyHCNT::applyCollectionSettings() {
 }
 
 void TfrmBodyHCNT::setCompare(bool visible, bool toCommentary) {
-    btnT_ASwitch->setIcon(IconFor(toCommentary ? ViewIcon::CompareToAtthakatha
-                                               : ViewIcon::CompareToTipitaka));
+    btnT_ASwitch->setIcon(
+        IconFor(toCommentary ? ViewIcon::CompareToAtthakatha : ViewIcon::CompareToTipitaka));
     const QString hint =
         toCommentary ? QStringLiteral("เทียบอรรถกถา") : QStringLiteral("เทียบพระไตรปิฎก");
     btnT_ASwitch->setToolTip(hint);
@@ -362,9 +361,7 @@ void TfrmBodyHCNT::reBodyVScroll() {
             stPage->setText(ThaiNumber(puttaproc::PageOfLine(line) + 1));
             setPanel2(400, QString());
             break;
-        default:
-            stPage->setText(ThaiNumber(line / MilindapanhaLinesPerPage + 1));
-            break;
+        default: stPage->setText(ThaiNumber(line / MilindapanhaLinesPerPage + 1)); break;
         }
     } catch (const DataError &) {
         // A table that cannot be read leaves the numbers as they were; the user's actions that
@@ -408,9 +405,10 @@ void TfrmBodyHCNT::positionAtHeading(int heading) {
             break;
         }
     } catch (const DataError &error) {
-        frmMain->showError(QStringLiteral("อ่านตารางหัวข้อไม่ได้ (the heading table cannot be read):\n") +
-                               QString::fromLocal8Bit(error.path()),
-                           QString::fromLocal8Bit(error.fault()));
+        frmMain->showError(
+            QStringLiteral("อ่านตารางหัวข้อไม่ได้ (the heading table cannot be read):\n") +
+                QString::fromLocal8Bit(error.path()),
+            QString::fromLocal8Bit(error.fault()));
         return;
     }
     QTextCursor cursor(reBody->document()->findBlockByNumber(line));
@@ -469,14 +467,15 @@ void TfrmBodyHCNT::btnT_ASwitchClick() {
             const std::uint32_t link = tlinkaproc::TALink(v, item);
             if (tlinkaproc::LinkVolume(link) == 0 || item == 0)
                 return;
-            frmMain->Request = shell::MakeRequest(shell::AtthakathaCollection, tlinkaproc::LinkVolume(link) - 1);
+            frmMain->Request =
+                shell::MakeRequest(shell::AtthakathaCollection, tlinkaproc::LinkVolume(link) - 1);
             frmMain->RequestArg = -1;
             frmMain->RunRequest();
             QApplication::processEvents();
             if (auto *view = qobject_cast<TfrmBodyHCNT *>(frmMain->currentWindow())) {
                 attaproc::SetAttaPath(bibleFolder());
-                view->reBody->ScrollToLine(
-                    attaproc::AttaPageToLine(tlinkaproc::LinkVolume(link), tlinkaproc::LinkNumber(link)));
+                view->reBody->ScrollToLine(attaproc::AttaPageToLine(tlinkaproc::LinkVolume(link),
+                                                                    tlinkaproc::LinkNumber(link)));
             }
             return;
         }
@@ -486,7 +485,8 @@ void TfrmBodyHCNT::btnT_ASwitchClick() {
         const std::uint32_t link = tlinkaproc::ATLink(v, page + 1);
         if (tlinkaproc::LinkVolume(link) == 0 || page == 0)
             return;
-        frmMain->Request = shell::MakeRequest(shell::TipitakaCollection, tlinkaproc::LinkVolume(link) - 1);
+        frmMain->Request =
+            shell::MakeRequest(shell::TipitakaCollection, tlinkaproc::LinkVolume(link) - 1);
         frmMain->RequestArg = -1;
         frmMain->RunRequest();
         QApplication::processEvents();

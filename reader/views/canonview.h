@@ -15,7 +15,7 @@
 namespace palora::controls {
 class TMyRichEdit;
 class ReadingMenuLook;
-}
+} // namespace palora::controls
 
 namespace palora::views {
 

@@ -27,7 +27,9 @@ QPixmap Draw(ViewIcon icon, int size, qreal scale) {
     case ViewIcon::BookSwitch:
         for (int i = 2; i >= 0; --i) {
             p.setBrush(i == 0 ? Gold : Paper);
-            p.drawRoundedRect(QRectF(s * (0.18 + 0.08 * i), s * (0.22 - 0.05 * i), s * 0.5, s * 0.62), s * 0.05, s * 0.05);
+            p.drawRoundedRect(
+                QRectF(s * (0.18 + 0.08 * i), s * (0.22 - 0.05 * i), s * 0.5, s * 0.62), s * 0.05,
+                s * 0.05);
         }
         break;
     case ViewIcon::Search:

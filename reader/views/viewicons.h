@@ -6,11 +6,11 @@
 namespace palora::views {
 
 enum class ViewIcon {
-    BookSwitch,           // the open books
-    Search,               // a magnifier
-    Contents,             // a list of headings
-    CompareToAtthakatha,  // picture 0 of the compare button
-    CompareToTipitaka,    // picture 1
+    BookSwitch,          // the open books
+    Search,              // a magnifier
+    Contents,            // a list of headings
+    CompareToAtthakatha, // picture 0 of the compare button
+    CompareToTipitaka,   // picture 1
     Copy,
     Print,
     Close,

@@ -22,10 +22,10 @@ using test::TypeKey;
 constexpr int Untouched = 77; // what the view left in its field before the run
 
 const QStringList Headings = {
-    QStringLiteral("เวรัญชกัณฑ์"),        QStringLiteral("ปฐมปาราชิกกัณฑ์"),
+    QStringLiteral("เวรัญชกัณฑ์"),      QStringLiteral("ปฐมปาราชิกกัณฑ์"),
     QStringLiteral("ทุติยปาราชิกกัณฑ์"),  QStringLiteral("ตติยปาราชิกกัณฑ์"),
     QStringLiteral("จตุตถปาราชิกกัณฑ์"), QStringLiteral("สังฆาทิเสสกัณฑ์ ๑๓ สิกขาบท"),
-    QStringLiteral("อนิยตกัณฑ์"),          QStringLiteral("นิสสัคคิยกัณฑ์ จีวรวรรค"),
+    QStringLiteral("อนิยตกัณฑ์"),       QStringLiteral("นิสสัคคิยกัณฑ์ จีวรวรรค"),
     QStringLiteral("โกสิยวรรค"),
 };
 
@@ -60,7 +60,9 @@ void ClickLine(TfrmContent *picker, int line) {
     QTest::mouseClick(picker->ListBox1->viewport(), Qt::LeftButton, {}, LineCentre(picker, line));
 }
 
-void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+void Click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
 
 TEST(ContentPicker, EveryWayOfClosingWritesTheOwnersField) {
     const struct {
@@ -138,7 +140,8 @@ TEST(ContentPicker, EveryWayOfClosingWritesTheOwnersField) {
          },
          -1},
         {"closed by the window system", Headings, [](TfrmContent *p) { p->close(); }, -1},
-        {"an empty list, Return", {},
+        {"an empty list, Return",
+         {},
          [](TfrmContent *p) {
              p->ListBox1->setFocus();
              TypeKey(p, Qt::Key_Return);
@@ -241,7 +244,8 @@ TEST(ContentPicker, DesignLayout) {
     ASSERT_EQ(picker.ListBox1->count(), Headings.size());
     picker.show();
     for (int line = 0; line < 3; ++line)
-        EXPECT_EQ(picker.ListBox1->visualItemRect(picker.ListBox1->item(line)).height(), 36) << line;
+        EXPECT_EQ(picker.ListBox1->visualItemRect(picker.ListBox1->item(line)).height(), 36)
+            << line;
     // Filling the list again starts without a selection.
     ClickLine(&picker, 1);
     picker.setHeadings(Headings.mid(0, 2));

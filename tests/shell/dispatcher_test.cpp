@@ -1,8 +1,8 @@
 // RunRequest over a library: keys and their order, one window per book, headings, the
 // encyclopedia and chant branches, the catalog hand-over, and errors that end one request only.
 #include "controls/tmyrichedit.h"
-#include "reader/data/cp874.h"
 #include "reader/data/canonvolume.h"
+#include "reader/data/cp874.h"
 #include "reader/data/libraryfolders.h"
 #include "reader/shell/catalog.h"
 #include "reader/shell/mainwindow.h"
@@ -37,7 +37,8 @@ protected:
         return qobject_cast<views::TfrmBodyHCNT *>(main()->OpenBooks.windowAt(index));
     }
     int headingLine(canon::Collection collection, int volume, int heading) const {
-        return canon::HeadingLine(palora::BibleFolder(main()->appPathBytes()), collection, volume, heading);
+        return canon::HeadingLine(palora::BibleFolder(main()->appPathBytes()), collection, volume,
+                                  heading);
     }
 
     test::ShellFixture shell;
@@ -70,7 +71,8 @@ TEST(DispatcherOrder, VolumeTenSortsBeforeVolumeNine) {
     // Eleven Tipitaka volumes: index 10's key begins with the digits 10.
     writer::Library library = test::SmallLibrary();
     for (int v = 2; v < 11; ++v)
-        library.tipitaka.push_back(test::MakeVolume("เล่ม " + std::to_string(v + 1), 40, 20, 10, true));
+        library.tipitaka.push_back(
+            test::MakeVolume("เล่ม " + std::to_string(v + 1), 40, 20, 10, true));
     library.tipitakaLinks.clear();
     library.atthakathaLinks.clear();
     test::ShellFixture shell;
@@ -152,8 +154,10 @@ TEST_F(Dispatcher, FileErrorsEndTheRequestWithAMessageNamingTheFile) {
         QString shown;       // in the message
     };
     const Case cases[] = {
-        {"volume past the list", MakeRequest(TipitakaCollection, 7), nullptr, QStringLiteral("tripi.lst")},
-        {"list missing", MakeRequest(AtthakathaCollection, 0), "bible/atta.lst", QStringLiteral("atta.lst")},
+        {"volume past the list", MakeRequest(TipitakaCollection, 7), nullptr,
+         QStringLiteral("tripi.lst")},
+        {"list missing", MakeRequest(AtthakathaCollection, 0), "bible/atta.lst",
+         QStringLiteral("atta.lst")},
         {"chant archive missing", MakeRequest(ChantCollection, 0), "others/12legend.pak",
          QStringLiteral("12legend.pak")},
     };

@@ -30,10 +30,12 @@ using controls::TRGNBtn;
 using test::ModalScript;
 using test::TypeKey;
 
-const QString BannerHint = QStringLiteral(
-    "คลิ๊กซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / คลิ๊กขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น");
+const QString BannerHint =
+    QStringLiteral("คลิ๊กซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / คลิ๊กขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น");
 
-void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+void Click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
 
 class MainMenu : public ::testing::Test {
 protected:
@@ -78,7 +80,8 @@ TEST_F(MainMenu, StartUpOpensItCentredOverTheMainWindowWithItsFiveButtons) {
         EXPECT_EQ(menu->pos(), main()->mapToGlobal(QPoint((main()->width() - menu->width()) / 2,
                                                           menu->RestPosition)));
         EXPECT_FALSE(menu->ExitChosen);
-        EXPECT_EQ(menu->font().family(), platform::MapFont(QStringLiteral("AngsanaUPC"), 27).family());
+        EXPECT_EQ(menu->font().family(),
+                  platform::MapFont(QStringLiteral("AngsanaUPC"), 27).family());
 
         const struct {
             TRGNBtn *button;
@@ -100,8 +103,10 @@ TEST_F(MainMenu, StartUpOpensItCentredOverTheMainWindowWithItsFiveButtons) {
             EXPECT_TRUE(b.button->isVisible()) << b.caption;
             EXPECT_EQ(b.button->DefaultColor(), controls::readercolors::DefaultColor) << b.caption;
             EXPECT_EQ(b.button->FocusedColor(), controls::readercolors::FocusedColor) << b.caption;
-            EXPECT_EQ(b.button->MouseOverColor(), controls::readercolors::MouseOverColor) << b.caption;
-            EXPECT_EQ(b.button->MouseDownColor(), controls::readercolors::MouseDownColor) << b.caption;
+            EXPECT_EQ(b.button->MouseOverColor(), controls::readercolors::MouseOverColor)
+                << b.caption;
+            EXPECT_EQ(b.button->MouseDownColor(), controls::readercolors::MouseDownColor)
+                << b.caption;
             EXPECT_EQ(b.button->BorderColor(), controls::readercolors::BorderColor) << b.caption;
             // The status line of the main window shows the hint of the button under the mouse.
             QTest::mouseMove(menu->windowHandle(), b.button->geometry().center());
@@ -182,15 +187,16 @@ TEST_F(MainMenu, KeysThatNeedABookDoNothingWhileTheMenuIsOpen) {
     settle();
     ModalScript script;
     script.then<TfrmMainMenu>([&](TfrmMainMenu *menu) {
-        for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F9,
-                                  Qt::Key_F10}) {
+        for (const Qt::Key key :
+             {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F9, Qt::Key_F10}) {
             for (QWidget *focus : std::vector<QWidget *>{menu->btnGuide, menu}) {
                 focus->setFocus();
                 TypeKey(menu, key);
                 EXPECT_TRUE(menu->isVisible()) << QKeySequence(key).toString().toStdString();
                 EXPECT_EQ(QApplication::activeModalWidget(), menu)
                     << QKeySequence(key).toString().toStdString();
-                EXPECT_EQ(main()->OpenBooks.count(), 1) << QKeySequence(key).toString().toStdString();
+                EXPECT_EQ(main()->OpenBooks.count(), 1)
+                    << QKeySequence(key).toString().toStdString();
             }
         }
         TypeKey(menu, Qt::Key_Escape);

@@ -23,8 +23,9 @@ protected:
     // Opens Tipitaka volume 1 and 2 and Atthakatha volume 1 and 2: keys "0|…", "1|…",
     // "65536|…", "65537|…" in that order.
     void openFour() {
-        for (RequestCode request : {MakeRequest(TipitakaCollection, 0), MakeRequest(TipitakaCollection, 1),
-                                    MakeRequest(AtthakathaCollection, 0), MakeRequest(AtthakathaCollection, 1)})
+        for (RequestCode request :
+             {MakeRequest(TipitakaCollection, 0), MakeRequest(TipitakaCollection, 1),
+              MakeRequest(AtthakathaCollection, 0), MakeRequest(AtthakathaCollection, 1)})
             shell.openBook(request);
         ASSERT_EQ(main()->OpenBooks.count(), 4);
     }
@@ -68,8 +69,9 @@ TEST(MainWindowPair, TheSurvivorOfAClosedPairTakesTheWholeBookArea) {
         SCOPED_TRACE(c.name);
         test::ShellFixture fresh;
         TfrmMain *m = fresh.main();
-        for (RequestCode request : {MakeRequest(TipitakaCollection, 0), MakeRequest(TipitakaCollection, 1),
-                                    MakeRequest(AtthakathaCollection, 0), MakeRequest(AtthakathaCollection, 1)})
+        for (RequestCode request :
+             {MakeRequest(TipitakaCollection, 0), MakeRequest(TipitakaCollection, 1),
+              MakeRequest(AtthakathaCollection, 0), MakeRequest(AtthakathaCollection, 1)})
             fresh.openBook(request);
         ASSERT_EQ(m->OpenBooks.count(), 4);
         ReadingWindow *upper = m->OpenBooks.windowAt(2);
@@ -127,8 +129,9 @@ TEST_F(MainWindow, BannerClicksOpenTheMenuOrMinimise) {
 
 TEST_F(MainWindow, HintsShowTheirLongPartInTheStatusLine) {
     shell.openBook(MakeRequest(TipitakaCollection, 0));
-    for (const auto &[hint, shown] : {std::pair{QStringLiteral("short|the long part"), QStringLiteral("the long part")},
-                                      std::pair{QStringLiteral("whole hint"), QStringLiteral("whole hint")}}) {
+    for (const auto &[hint, shown] :
+         {std::pair{QStringLiteral("short|the long part"), QStringLiteral("the long part")},
+          std::pair{QStringLiteral("whole hint"), QStringLiteral("whole hint")}}) {
         QStatusTipEvent tip(hint);
         QApplication::sendEvent(window(0), &tip);
         EXPECT_EQ(main()->lbStatus()->text(), shown);

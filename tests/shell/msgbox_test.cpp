@@ -33,7 +33,9 @@ int Answer(const std::function<void(TfrmMsgBox *)> &act) {
     return answer;
 }
 
-void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+void Click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
 
 TEST(MsgBox, AnswersOneForOkAndTwoForEverythingElse) {
     const struct {
@@ -68,7 +70,8 @@ TEST(MsgBox, AnswersOneForOkAndTwoForEverythingElse) {
              TypeKey(b, Qt::Key_Escape);
          },
          2},
-        {"Esc with the focus on the window", [](TfrmMsgBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, 2},
+        {"Esc with the focus on the window",
+         [](TfrmMsgBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, 2},
         {"closed by the window system", [](TfrmMsgBox *b) { b->close(); }, 2},
         {"hidden", [](TfrmMsgBox *b) { b->hide(); }, 2},
     };
@@ -117,9 +120,7 @@ TEST(MsgBox, StandsCentredOnTheScreenInTheDesignLayout) {
 }
 
 TEST(MsgBox, TheExitConfirmationAsksInItsOwnWords) {
-    const struct {
-        bool yes;
-    } cases[] = {{true}, {false}};
+    const struct { bool yes; } cases[] = {{true}, {false}};
     for (const auto &c : cases) {
         ModalScript script;
         script.then<TfrmMsgBox>([&](TfrmMsgBox *b) {

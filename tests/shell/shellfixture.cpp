@@ -16,7 +16,8 @@ namespace palora::test {
 ShellFixture::ShellFixture(bool greetings) {
     writer::WriteLibrary(m_library.path(), SmallLibrary(), {writer::CompressionLevel::Fast});
     const QString settings = QString::fromStdString(m_settings.str());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings + QStringLiteral("/user"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       settings + QStringLiteral("/user"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        settings + QStringLiteral("/machine"));
     if (!greetings) {

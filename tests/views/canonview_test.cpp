@@ -39,7 +39,8 @@ writer::Library KnownLibrary() {
 class CanonView : public ::testing::Test {
 protected:
     CanonView() {
-        writer::WriteLibrary(shell.appPath().toStdString(), KnownLibrary(), {writer::CompressionLevel::Fast});
+        writer::WriteLibrary(shell.appPath().toStdString(), KnownLibrary(),
+                             {writer::CompressionLevel::Fast});
     }
     TfrmBodyHCNT *open(shell::RequestCode request) {
         shell.openBook(request);
@@ -68,11 +69,9 @@ TEST_F(CanonView, TipitakaNumbersAndTheCompareButtonFollowTheFirstLine) {
         bool compare;
     };
     const Case cases[] = {
-        {0, "๑", "๑", false},   // page index 0 shows item 1 whatever the line's item
-        {25, "๑", "๑", false},
-        {40, "๒", "๕", true},   // item 5 links to the commentary
-        {50, "๒", "๖", false},
-        {95, "๔", "๑๐", false},
+        {0, "๑", "๑", false}, // page index 0 shows item 1 whatever the line's item
+        {25, "๑", "๑", false}, {40, "๒", "๕", true}, // item 5 links to the commentary
+        {50, "๒", "๖", false}, {95, "๔", "๑๐", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
