@@ -14,9 +14,11 @@
 #include "reader/data/tipiproc.h"
 #include "reader/data/tlinkaproc.h"
 #include "reader/data/wisutproc.h"
+#include "reader/shell/bookswitch.h"
 #include "reader/shell/contentpicker.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/views/viewicons.h"
+#include "reader/views/viewparts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -32,22 +34,7 @@ using shell::frmMain;
 
 namespace {
 
-const QColor ViewBackground(252, 241, 211);
-const QColor NumberBlue(0, 0, 200);
-constexpr int StatusHeight = 30;
 constexpr int MilindapanhaLinesPerPage = 25;
-
-QString ThaiNumber(long long number) { return platform::FromWindows874(ThaiDigits(number)); }
-
-QToolButton *FlatButton(QWidget *parent, ViewIcon icon, const QString &hint) {
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(IconFor(icon));
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 } // namespace
 
@@ -94,53 +81,21 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_panel1 = new QWidget(this);
-    m_panel1->setFixedHeight(47);
-    m_panel1->setAutoFillBackground(true);
-    QPalette dark = m_panel1->palette();
-    dark.setColor(QPalette::Window, QColor(101, 62, 16));
-    m_panel1->setPalette(dark);
-    auto *top = new QHBoxLayout(m_panel1);
-    top->setContentsMargins(10, 0, 4, 0);
-    lbBookName = new QLabel(m_panel1);
-    QFont nameFont = platform::MapFont(QStringLiteral("AngsanaUPC"), 34);
-    nameFont.setBold(true);
-    lbBookName->setFont(nameFont);
-    QPalette yellow = lbBookName->palette();
-    yellow.setColor(QPalette::WindowText, QColor(255, 230, 80));
-    lbBookName->setPalette(yellow);
-    top->addWidget(lbBookName, 1);
-    m_pnFunc = new QWidget(m_panel1);
-    m_pnFunc->setFixedWidth(127);
-    auto *functions = new QHBoxLayout(m_pnFunc);
-    functions->setContentsMargins(0, 0, 0, 0);
-    btnCopyText = FlatButton(m_pnFunc, ViewIcon::Copy, QStringLiteral("คัดลอกข้อความ"));
+    TitleStrip title = MakeTitleStrip(this, 127);
+    m_panel1 = title.panel;
+    lbBookName = title.name;
+    m_pnFunc = title.functions;
+    btnCopyText = title.addFunction(ViewIcon::Copy, QStringLiteral("คัดลอกข้อความ"));
     btnCopyText->setEnabled(false);
-    btnPrint = FlatButton(m_pnFunc, ViewIcon::Print, QStringLiteral("พิมพ์"));
-    btnClose = FlatButton(m_pnFunc, ViewIcon::Close, QStringLiteral("ปิดคัมภีร์"));
-    for (QToolButton *button : {btnCopyText, btnPrint, btnClose}) {
-        button->setIconSize(QSize(30, 30));
-        functions->addWidget(button);
-    }
-    top->addWidget(m_pnFunc);
+    btnPrint = title.addFunction(ViewIcon::Print, QStringLiteral("พิมพ์"));
+    btnClose = title.addFunction(ViewIcon::Close, QStringLiteral("ปิดคัมภีร์"));
     layout->addWidget(m_panel1);
 
     reBody = new controls::TMyRichEdit(this);
-    reBody->setReadOnly(true);
-    reBody->setLineWrapMode(QPlainTextEdit::NoWrap);
-    reBody->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    reBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    reBody->setShowGutter(false);
-    reBody->setShowLineNumber(false);
+    SetUpReadingText(reBody);
     reBody->setThaiStyleLineNumber(false);
     reBody->setGutterColor(QColor(155, 117, 15));
     reBody->setLineNumberColor(QColor(202, 202, 255));
-    reBody->setCaretStatus(controls::TMyRichEdit::csShow);
-    reBody->setFont(platform::MapFont(QStringLiteral("AngsanaUPC"), 27));
-    QPalette page = reBody->palette();
-    page.setColor(QPalette::Base, ViewBackground);
-    page.setColor(QPalette::Text, Qt::black);
-    reBody->setPalette(page);
     layout->addWidget(reBody, 1);
 
     m_stbar = new StatusBar(this);
@@ -575,8 +530,9 @@ void TfrmBodyHCNT::PopupMenu1Popup() {
     imnLink->setText(btnT_ASwitch->toolTip());
 }
 
-// The open-books switcher and printing come with their own windows.
-void TfrmBodyHCNT::pressBookSwitch() {}
+// The canon view does not sort: the list is in order after every request.
+void TfrmBodyHCNT::pressBookSwitch() { shell::RunBookSwitch(this, false); }
+// Printing comes with its own issue.
 void TfrmBodyHCNT::pressPrint() {}
 
 } // namespace palora::views

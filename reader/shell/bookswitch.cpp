@@ -1,0 +1,7 @@
+#include "reader/shell/bookswitch.h"
+
+namespace palora::shell {
+
+void RunBookSwitch(ReadingWindow *, bool) {}
+
+} // namespace palora::shell
