@@ -4,9 +4,57 @@
 
 #include "reader/shell/skinneddialog.h"
 
+#include <QList>
+
+class QLabel;
+class QListWidget;
+
+namespace palora::controls {
+class TRGNBtn;
+}
+
 namespace palora::shell {
 
 class ReadingWindow;
+class TfrmMain;
+
+// Works only on `main`'s OpenBooks, CurrentBook and the windows' PartnerIndex. Line i of the
+// list is entry i of OpenBooks, so every index it writes is an OpenBooks index.
+class TfrmBookSwitch : public SkinnedDialog {
+    Q_OBJECT
+
+public:
+    TfrmBookSwitch(QWidget *owner, TfrmMain *main);
+
+    // One unticked line per open book, named by its key after the first "|", and the line at
+    // CurrentBook highlighted.
+    void listOpenBooks();
+
+    QLabel *lbBookName = nullptr;
+    QListWidget *cklBookList = nullptr;
+    controls::TRGNBtn *btnOpen = nullptr;
+    controls::TRGNBtn *btnCancel = nullptr;
+
+    // The ticked lines, in list order.
+    QList<int> tickedLines() const;
+    // The highlighted line, or -1.
+    int highlightedLine() const;
+
+    void cklBookListClickCheck();
+    void cklBookListDblClick(); // Open: also "เปิด" and Return
+    void btnCancelClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override; // FormKeyPress
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showPair(int upper, int lower);
+    void showAlone(int chosen);
+    void warnTooMany();
+
+    TfrmMain *m_main;
+};
 
 // What a reading window's open-books button does: lists OpenBooks (sorted first when
 // `sortFirst`, as the plain and encyclopedia views ask), highlights CurrentBook, runs the

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace palora::shell {
 
 namespace {
@@ -50,6 +52,9 @@ void TfrmMain::RunRequest() {
         showError(QStringLiteral("อ่านแฟ้มข้อมูลไม่ได้ (a data file cannot be read):\n") +
                       QString::fromLocal8Bit(error.path()),
                   QString::fromLocal8Bit(error.fault()));
+        // With no book to show, the page goes and the main menu comes back.
+        if (OpenBooks.isEmpty())
+            UpdateMainPage();
     }
     // The common ending.
     if (!rememberedKey.isEmpty()) {
@@ -105,9 +110,11 @@ void TfrmMain::dispatch(QString &rememberedKey) {
             }
             return;
         }
-        auto *view = new TfrmBodyHCNT(this);
-        placeNew(view);
-        view->loadCanonText(which, index + 1);
+        // A volume that cannot be read leaves no empty window behind.
+        std::unique_ptr<TfrmBodyHCNT> created(new TfrmBodyHCNT(this));
+        placeNew(created.get());
+        created->loadCanonText(which, index + 1);
+        TfrmBodyHCNT *view = created.release();
         CurrentBook = OpenBooks.add(key, view);
         view->BookKey = key;
         rememberedKey = key;
@@ -131,9 +138,10 @@ void TfrmMain::dispatch(QString &rememberedKey) {
             }
             return;
         }
-        auto *view = new TfrmBodyHCNT(this);
-        placeNew(view);
-        view->loadSingleBookText(collection);
+        std::unique_ptr<TfrmBodyHCNT> created(new TfrmBodyHCNT(this));
+        placeNew(created.get());
+        created->loadSingleBookText(collection);
+        TfrmBodyHCNT *view = created.release();
         view->BookKey = key;
         view->BookCode = Request;
         view->applyCollectionSettings();
@@ -186,7 +194,7 @@ void TfrmMain::dispatch(QString &rememberedKey) {
         CurrentBook = OpenBooks.add(key, view);
         view->BookKey = key;
         rememberedKey = key;
-        view->loadText(text, platform::FromWindows874(book->title));
+        view->loadText(text);
         view->PartnerIndex = -1;
         view->show();
         return;

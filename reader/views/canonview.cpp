@@ -21,10 +21,12 @@
 #include "reader/views/viewparts.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -162,8 +164,11 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHCNT::pressPrint);
     connect(stNum, &ClickLabel::clicked, this, &TfrmBodyHCNT::stNumClick);
     connect(stPage, &ClickLabel::clicked, this, &TfrmBodyHCNT::stPageClick);
-    connect(edNum, &QLineEdit::editingFinished, this, &TfrmBodyHCNT::jumpToItem);
-    connect(edPage, &QLineEdit::editingFinished, this, &TfrmBodyHCNT::jumpToPage);
+    // Return runs the jump and goes no further; so does leaving the box, changed or not.
+    connect(edNum, &QLineEdit::returnPressed, this, &TfrmBodyHCNT::jumpToItem);
+    connect(edPage, &QLineEdit::returnPressed, this, &TfrmBodyHCNT::jumpToPage);
+    edNum->installEventFilter(this);
+    edPage->installEventFilter(this);
 }
 
 TfrmBodyHCNT::~TfrmBodyHCNT() = default;
@@ -172,36 +177,15 @@ std::string TfrmBodyHCNT::bibleFolder() const { return BibleFolder(frmMain->appP
 std::string TfrmBodyHCNT::othersFolder() const { return OthersFolder(frmMain->appPathBytes()); }
 
 void TfrmBodyHCNT::loadCanonText(canon::Collection collection, int volume) {
-    std::optional<std::string> text;
-    if (collection == canon::Collection::Tipitaka) {
-        tipiproc::SetTipiPath(bibleFolder());
-        text = tipiproc::LoadTipiText(volume);
-    } else {
-        attaproc::SetAttaPath(bibleFolder());
-        text = attaproc::LoadAttaText(volume);
-    }
-    if (text)
-        reBody->loadWindows874Text(*text);
+    reBody->loadWindows874Text(canon::ReadText(bibleFolder(), collection, volume));
 }
 
 void TfrmBodyHCNT::loadSingleBookText(int collection) {
-    std::optional<std::string> text;
-    switch (collection) {
-    case shell::MilindapanhaCollection:
-        milinproc::SetFolder(othersFolder());
-        text = milinproc::LoadText();
-        break;
-    case shell::VisuddhimaggaCollection:
-        wisutproc::SetFolder(othersFolder());
-        text = wisutproc::LoadText();
-        break;
-    default:
-        puttaproc::SetFolder(othersFolder());
-        text = puttaproc::LoadText();
-        break;
-    }
-    if (text)
-        reBody->loadWindows874Text(*text);
+    const singlebook::Book book =
+        collection == shell::MilindapanhaCollection    ? singlebook::Book::Milindapanha
+        : collection == shell::VisuddhimaggaCollection ? singlebook::Book::Visuddhimagga
+                                                       : singlebook::Book::Buddhadhamma;
+    reBody->loadWindows874Text(singlebook::ReadText(othersFolder(), book));
 }
 
 void TfrmBodyHCNT::applyCollectionSettings() {
@@ -360,10 +344,7 @@ void TfrmBodyHCNT::positionAtHeading(int heading) {
             break;
         }
     } catch (const DataError &error) {
-        frmMain->showError(
-            QStringLiteral("อ่านตารางหัวข้อไม่ได้ (the heading table cannot be read):\n") +
-                QString::fromLocal8Bit(error.path()),
-            QString::fromLocal8Bit(error.fault()));
+        reportTableError(error);
         return;
     }
     QTextCursor cursor(reBody->document()->findBlockByNumber(line));
@@ -452,9 +433,7 @@ void TfrmBodyHCNT::btnT_ASwitchClick() {
             view->reBody->ScrollToLine(static_cast<int>(lines & 0xFFFF));
         }
     } catch (const DataError &error) {
-        frmMain->showError(QStringLiteral("อ่านตารางเทียบไม่ได้ (a link table cannot be read):\n") +
-                               QString::fromLocal8Bit(error.path()),
-                           QString::fromLocal8Bit(error.fault()));
+        reportTableError(error);
     }
 }
 
@@ -474,15 +453,44 @@ void TfrmBodyHCNT::stPageClick() {
     edPage->setFocus();
 }
 
+bool TfrmBodyHCNT::eventFilter(QObject *watched, QEvent *event) {
+    // Leaving the box for another control acts as Return (a jump that fails leaves it open);
+    // the window losing the focus, a pop-up or the program ending is no leaving.
+    const auto reason = event->type() == QEvent::FocusOut
+                            ? static_cast<QFocusEvent *>(event)->reason()
+                            : Qt::OtherFocusReason;
+    if (event->type() == QEvent::FocusOut && frmMain != nullptr &&
+        reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (watched == edNum)
+            jumpToItem();
+        else if (watched == edPage)
+            jumpToPage();
+    }
+    return shell::ReadingWindow::eventFilter(watched, event);
+}
+
+void TfrmBodyHCNT::reportTableError(const DataError &error) {
+    frmMain->showError(QStringLiteral("อ่านแฟ้มข้อมูลไม่ได้ (a data file cannot be read):\n") +
+                           QString::fromLocal8Bit(error.path()),
+                       QString::fromLocal8Bit(error.fault()));
+}
+
 void TfrmBodyHCNT::jumpToItem() {
-    if (edNum->isHidden())
+    if (edNum->isHidden() || m_jumping)
         return;
+    const QScopedValueRollback<bool> jumping(m_jumping, true);
     bool number = false;
     const int item = edNum->text().trimmed().toInt(&number);
     if (!number)
         return;
-    tipiproc::SetTipiPath(bibleFolder());
-    const int first = static_cast<int>(tipiproc::TipiItemLines(volume(), item) & 0xFFFF);
+    int first = 0;
+    try {
+        tipiproc::SetTipiPath(bibleFolder());
+        first = static_cast<int>(tipiproc::TipiItemLines(volume(), item) & 0xFFFF);
+    } catch (const DataError &error) {
+        reportTableError(error);
+        return;
+    }
     if (first == 0)
         return;
     stNum->setText(ThaiNumber(item));
@@ -492,19 +500,25 @@ void TfrmBodyHCNT::jumpToItem() {
 }
 
 void TfrmBodyHCNT::jumpToPage() {
-    if (edPage->isHidden())
+    if (edPage->isHidden() || m_jumping)
         return;
+    const QScopedValueRollback<bool> jumping(m_jumping, true);
     bool number = false;
     const int page = edPage->text().trimmed().toInt(&number);
     if (!number)
         return;
     int first = -1;
-    if (collection() == shell::AtthakathaCollection) {
-        attaproc::SetAttaPath(bibleFolder());
-        first = attaproc::AttaPageToLine(volume(), page);
-    } else {
-        tipiproc::SetTipiPath(bibleFolder());
-        first = tipiproc::TipiPageToLine(volume(), page);
+    try {
+        if (collection() == shell::AtthakathaCollection) {
+            attaproc::SetAttaPath(bibleFolder());
+            first = attaproc::AttaPageToLine(volume(), page);
+        } else {
+            tipiproc::SetTipiPath(bibleFolder());
+            first = tipiproc::TipiPageToLine(volume(), page);
+        }
+    } catch (const DataError &error) {
+        reportTableError(error);
+        return;
     }
     if (first < 0 && page != 1)
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reader/data/canonvolume.h"
+#include "reader/data/dataerror.h"
 #include "reader/shell/readingwindow.h"
 #include "reader/shell/requestcode.h"
 
@@ -49,7 +50,8 @@ public:
     int collection() const { return shell::CollectionOf(BookCode); }
     int volume() const { return shell::IndexOf(BookCode) + 1; }
 
-    // Loading, as the dispatcher does it; a text that cannot be read leaves the view empty.
+    // Loading, as the dispatcher does it. A text that cannot be read throws DataError: the
+    // dispatcher tells the user which file and opens no empty window.
     void loadCanonText(canon::Collection collection, int volume);
     void loadSingleBookText(int collection);
     // The settings of the window's collection (compare button, panels, numbers).
@@ -64,6 +66,8 @@ public:
     void btnContentOpenClick();
     void btnT_ASwitchClick();
     bool compareShown() const;
+    // Enables the menu's items for the selection and the compare button.
+    void PopupMenu1Popup();
     // The search-results panel comes with the search; until then it is never shown.
     bool searchResultsShown() const { return false; }
     void btnShowSearchResultClick() {}
@@ -98,6 +102,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -106,9 +111,9 @@ private:
     void jumpToItem();
     void jumpToPage();
     void reBodySelectionChange();
-    void PopupMenu1Popup();
     void setCompare(bool visible, bool toCommentary);
     void setPanel2(int width, const QString &text);
+    void reportTableError(const DataError &error);
     int firstVisibleLine() const;
     QString bookName() const;
     std::string bibleFolder() const;
@@ -119,6 +124,7 @@ private:
     StatusBar *m_stbar = nullptr;
     controls::ReadingMenuLook *m_menuLook = nullptr;
     bool m_shownOnce = false;
+    bool m_jumping = false; // a jump's own message box takes the focus from its box
 };
 
 } // namespace palora::views

@@ -1,68 +1,96 @@
 #include "reader/views/plainview.h"
 
+#include "controls/menulooks.h"
 #include "controls/tmyrichedit.h"
-#include "platform/fontmap.h"
-#include "reader/views/viewicons.h"
+#include "platform/thaicodec.h"
+#include "reader/shell/bookswitch.h"
+#include "reader/shell/mainwindow.h"
+#include "reader/views/viewparts.h"
 
-#include <QHBoxLayout>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace palora::views {
 
+using shell::frmMain;
+
 TfrmBodyHNCNT::TfrmBodyHNCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHNCNT", parent) {
+    Paint(this, WindowColor);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *top = new QWidget(this);
-    top->setFixedHeight(47);
-    top->setAutoFillBackground(true);
-    QPalette dark = top->palette();
-    dark.setColor(QPalette::Window, QColor(101, 62, 16));
-    top->setPalette(dark);
-    auto *bar = new QHBoxLayout(top);
-    bar->setContentsMargins(10, 0, 4, 0);
-    lbBookName = new QLabel(top);
-    QFont nameFont = platform::MapFont(QStringLiteral("AngsanaUPC"), 34);
-    nameFont.setBold(true);
-    lbBookName->setFont(nameFont);
-    QPalette yellow = lbBookName->palette();
-    yellow.setColor(QPalette::WindowText, QColor(255, 230, 80));
-    lbBookName->setPalette(yellow);
-    bar->addWidget(lbBookName, 1);
-    auto button = [&](ViewIcon icon, const QString &hint) {
-        auto *b = new QToolButton(top);
-        b->setAutoRaise(true);
-        b->setIcon(IconFor(icon));
-        b->setIconSize(QSize(30, 30));
-        b->setToolTip(hint);
-        b->setStatusTip(hint);
-        b->setFocusPolicy(Qt::NoFocus);
-        bar->addWidget(b);
-        return b;
-    };
-    btnBookSwitch = button(ViewIcon::BookSwitch, QStringLiteral("ดูคัมภีร์ที่เปิดอยู่"));
-    btnPrint = button(ViewIcon::Print, QStringLiteral("พิมพ์"));
-    btnClose = button(ViewIcon::Close, QStringLiteral("ปิดคัมภีร์"));
-    layout->addWidget(top);
+
+    TitleStrip title = MakeTitleStrip(this, 128);
+    lbBookName = title.name;
+    btnCopyText = title.addFunction(ViewIcon::Copy, QStringLiteral("คัดลอกข้อความ"));
+    btnCopyText->setEnabled(false);
+    btnPrint = title.addFunction(ViewIcon::Print, QStringLiteral("พิมพ์"));
+    btnClose = title.addFunction(ViewIcon::Close, QStringLiteral("ปิดคัมภีร์"));
+    layout->addWidget(title.panel);
 
     reBody = new controls::TMyRichEdit(this);
-    reBody->setReadOnly(true);
-    reBody->setLineWrapMode(QPlainTextEdit::NoWrap);
-    reBody->setShowGutter(false);
-    reBody->setFont(platform::MapFont(QStringLiteral("AngsanaUPC"), 27));
-    QPalette page = reBody->palette();
-    page.setColor(QPalette::Base, QColor(252, 241, 211));
-    reBody->setPalette(page);
+    SetUpReadingText(reBody);
     layout->addWidget(reBody, 1);
+    layout->addWidget(MakeStatusBar(this, &btnBookSwitch));
 
+    PopupMenu1 = new QMenu(this);
+    pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
+    PopupMenu1->addSeparator();
+    N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
+    PopupMenu1->setFont(reBody->font());
+    auto *look = new controls::ReadingMenuLook(this);
+    look->setParent(this);
+    look->applyTo(PopupMenu1);
+    reBody->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(reBody, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1Popup();
+        PopupMenu1->exec(reBody->mapToGlobal(at));
+    });
+
+    connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHNCNT::reBodySelectionChange);
+    connect(btnCopyText, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCopyTextClick);
+    connect(pimCopy, &QAction::triggered, this, &TfrmBodyHNCNT::btnCopyTextClick);
+    connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCloseClick);
+    connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressPrint);
+    connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHNCNT::pressPrint);
 }
 
-void TfrmBodyHNCNT::loadText(std::string_view bytes, const QString &title) {
-    lbBookName->setText(title);
-    reBody->loadWindows874Text(bytes);
+void TfrmBodyHNCNT::loadText(std::string_view bytes) { reBody->loadWindows874Text(bytes); }
+
+void TfrmBodyHNCNT::showEvent(QShowEvent *event) {
+    shell::ReadingWindow::showEvent(event);
+    FormShow();
 }
 
+void TfrmBodyHNCNT::FormShow() {
+    lbBookName->setText(shell::OpenBookList::displayName(BookKey));
+    PlaceBookSwitch(btnBookSwitch);
+    reBody->setTextCursor(QTextCursor(reBody->document()));
+    reBody->setFocus();
+}
+
+void TfrmBodyHNCNT::reBodySelectionChange() {
+    const std::string selected = reBody->selectedBytes();
+    btnCopyText->setEnabled(!selected.empty());
+    frmMain->SearchText = platform::FromWindows874(selected);
+}
+
+void TfrmBodyHNCNT::btnCopyTextClick() {
+    if (reBody->textCursor().hasSelection())
+        reBody->copy();
+}
+
+void TfrmBodyHNCNT::PopupMenu1Popup() {
+    pimCopy->setEnabled(reBody->textCursor().hasSelection());
+    pimSelPrint->setEnabled(pimCopy->isEnabled());
+}
+
+void TfrmBodyHNCNT::pressBookSwitch() { shell::RunBookSwitch(this, true); }
+// Printing comes with its own issue.
+void TfrmBodyHNCNT::pressPrint() {}
 void TfrmBodyHNCNT::focusText() { reBody->setFocus(); }
 
 } // namespace palora::views

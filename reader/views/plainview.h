@@ -1,9 +1,12 @@
-// TfrmBodyHNCNT: the plain book view of the chant books: a title and the text.
+// TfrmBodyHNCNT: the plain book view of the chant books: the title, the text, and buttons to
+// copy, print, switch between open books and close.
 #pragma once
 
 #include "reader/shell/readingwindow.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 #include <string_view>
@@ -20,15 +23,32 @@ class TfrmBodyHNCNT : public shell::ReadingWindow {
 public:
     explicit TfrmBodyHNCNT(QWidget *parent);
 
-    // The book's Windows-874 text and the title the view shows.
-    void loadText(std::string_view bytes, const QString &title);
+    // The book's Windows-874 text.
+    void loadText(std::string_view bytes);
+
+    void pressBookSwitch() override;
+    void pressPrint() override;
     void focusText() override;
+    void PopupMenu1Popup();
 
     QLabel *lbBookName = nullptr;
     controls::TMyRichEdit *reBody = nullptr;
-    QToolButton *btnBookSwitch = nullptr;
+    QToolButton *btnCopyText = nullptr;
     QToolButton *btnPrint = nullptr;
     QToolButton *btnClose = nullptr;
+    QToolButton *btnBookSwitch = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *pimCopy = nullptr;
+    QAction *pimSelPrint = nullptr;
+    QAction *N2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void reBodySelectionChange();
+    void btnCopyTextClick();
 };
 
 } // namespace palora::views

@@ -6,6 +6,7 @@
 #include "reader/data/libraryfolders.h"
 #include "reader/shell/catalog.h"
 #include "reader/shell/mainwindow.h"
+#include "reader/shell/readingwindow.h"
 #include "reader/views/canonview.h"
 #include "reader/views/plainview.h"
 #include "reader/views/saraview.h"
@@ -160,6 +161,10 @@ TEST_F(Dispatcher, FileErrorsEndTheRequestWithAMessageNamingTheFile) {
          QStringLiteral("atta.lst")},
         {"chant archive missing", MakeRequest(ChantCollection, 0), "others/12legend.pak",
          QStringLiteral("12legend.pak")},
+        {"volume texts missing", MakeRequest(TipitakaCollection, 0), "bible/TPDAT.PAK",
+         QStringLiteral("TPDAT.PAK")},
+        {"single book missing", MakeRequest(MilindapanhaCollection, 0), "others/MILIN.PAK",
+         QStringLiteral("MILIN.PAK")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +180,10 @@ TEST_F(Dispatcher, FileErrorsEndTheRequestWithAMessageNamingTheFile) {
         QTimer::singleShot(0, [&] { request(c.request); });
         EXPECT_TRUE(script.runUntil([&] { return !message.isEmpty(); }));
         EXPECT_TRUE(message.contains(c.shown)) << message.toStdString();
-        EXPECT_EQ(main()->OpenBooks.count(), before) << "no window is left behind";
+        EXPECT_EQ(main()->OpenBooks.count(), before);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(main()->findChildren<ReadingWindow *>().size(), before)
+            << "no window is left behind, not even a hidden one";
         EXPECT_EQ(QApplication::topLevelWidgets().contains(main()), true);
     }
 }

@@ -8,9 +8,15 @@
 #include "tests/support/fixturelibrary.h"
 #include "writer/librarywriter.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace palora::views {
 namespace {
@@ -25,6 +31,8 @@ writer::Library KnownLibrary() {
     writer::Library library = test::SmallLibrary();
     library.tipitaka = {test::MakeVolume("เล่ม ๑", 400, 30, 10, true),
                         test::MakeVolume("เล่ม ๒", 400, 30, 10, true)};
+    // Volume 2 has lines in no item: only lines 0-9 and 50-59 are items 1 and 2.
+    library.tipitaka[1].items = {{0, 9}, {50, 59}};
     library.atthakatha = {test::MakeVolume("อรรถกถา ๑", 300, 25, 0, false),
                           test::MakeVolume("อรรถกถา ๒", 300, 25, 0, false)};
     library.tipitakaLinks = {{{1, 5}, {2, 3}}};
@@ -82,6 +90,17 @@ TEST_F(CanonView, TipitakaNumbersAndTheCompareButtonFollowTheFirstLine) {
     }
 }
 
+TEST_F(CanonView, ALineInNoItemShowsItemZeroAndNoCompare) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 1));
+    ASSERT_NE(view, nullptr);
+    showLine(view, 35);
+    EXPECT_EQ(view->stPage->text(), QStringLiteral("๒"));
+    EXPECT_EQ(view->stNum->text(), QStringLiteral("๐"));
+    EXPECT_FALSE(view->compareShown());
+    showLine(view, 15);
+    EXPECT_EQ(view->stNum->text(), QStringLiteral("๑")) << "the first page always says item 1";
+}
+
 TEST_F(CanonView, AtthakathaShowsThePageHeaderAndHidesItems) {
     TfrmBodyHCNT *view = open(MakeRequest(shell::AtthakathaCollection, 0));
     ASSERT_NE(view, nullptr);
@@ -123,6 +142,161 @@ TEST_F(CanonView, ItemJumpsGoToTheItemOrLeaveTheBoxOpen) {
     EXPECT_EQ(view->stNum->text(), QStringLiteral("๑๒"));
     EXPECT_EQ(view->reBody->textCursor().blockNumber(), 110);
     EXPECT_EQ(view->reBody->FirstRow(), 110);
+}
+
+TEST_F(CanonView, PageJumpsUseTheCollectionsPageTable) {
+    struct Case {
+        shell::RequestCode request;
+        const char *typed;
+        int line; // where the view goes, or -1 when the box must stay open
+    };
+    const Case cases[] = {
+        {MakeRequest(shell::TipitakaCollection, 0), "5", 120},
+        {MakeRequest(shell::TipitakaCollection, 0), " 13 ", 360},
+        {MakeRequest(shell::TipitakaCollection, 0), "1", 0},
+        {MakeRequest(shell::TipitakaCollection, 0), "0", -1},
+        {MakeRequest(shell::TipitakaCollection, 0), "15", -1},
+        {MakeRequest(shell::TipitakaCollection, 0), "", -1},
+        {MakeRequest(shell::AtthakathaCollection, 0), "4", 75},
+        {MakeRequest(shell::AtthakathaCollection, 0), "13", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in collection " +
+                     std::to_string(shell::CollectionOf(c.request)));
+        TfrmBodyHCNT *view = open(c.request);
+        ASSERT_NE(view, nullptr);
+        if (view->edPage->isVisible()) { // left open by the case before
+            view->edPage->setText(QStringLiteral("1"));
+            QTest::keyClick(view->edPage, Qt::Key_Return);
+        }
+        showLine(view, 30);
+        const QString shownPage = view->stPage->text();
+        QTest::mouseClick(view->stPage, Qt::LeftButton);
+        ASSERT_TRUE(view->edPage->isVisible());
+        EXPECT_EQ(view->edPage->text(), QStringLiteral("2"));
+        view->edPage->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(view->edPage, Qt::Key_Return);
+        if (c.line < 0) {
+            EXPECT_TRUE(view->edPage->isVisible());
+            EXPECT_TRUE(view->stPage->isHidden());
+            EXPECT_EQ(view->reBody->FirstRow(), 30) << "the view does not move";
+            EXPECT_EQ(view->stPage->text(), shownPage);
+        } else {
+            EXPECT_TRUE(view->edPage->isHidden());
+            EXPECT_TRUE(view->stPage->isVisible());
+            EXPECT_EQ(view->reBody->textCursor().blockNumber(), c.line);
+            EXPECT_EQ(view->reBody->FirstRow(), c.line);
+        }
+    }
+}
+
+TEST_F(CanonView, LeavingANumberBoxJumpsAsReturnDoes) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->stNum, Qt::LeftButton);
+    view->edNum->setText(QStringLiteral("3"));
+    view->reBody->setFocus(); // the box loses the focus
+    QApplication::processEvents();
+    EXPECT_TRUE(view->edNum->isHidden());
+    EXPECT_EQ(view->reBody->FirstRow(), 20);
+
+    QTest::mouseClick(view->stNum, Qt::LeftButton);
+    view->edNum->setText(QStringLiteral("77"));
+    view->reBody->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->edNum->isVisible()) << "item 77 does not exist";
+    EXPECT_EQ(view->reBody->FirstRow(), 20);
+}
+
+TEST_F(CanonView, WhateverIsTypedIntoTheNumberBoxesNothingBreaks) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    for (QLineEdit *box : {view->edNum, view->edPage}) {
+        QTest::mouseClick(box == view->edNum ? view->stNum : view->stPage, Qt::LeftButton);
+        ASSERT_TRUE(box->isVisible());
+        for (const char *typed : {"-1", "99999999", "๑๒", "1e3", "0x10", " ", "4294967297", "ก"}) {
+            box->clear();
+            // Committed as an input method does, so that Thai digits arrive too.
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8(typed));
+            QApplication::sendEvent(box, &commit);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_LE(box->text().size(), 4) << typed;
+            EXPECT_EQ(view->reBody->FirstRow(), 0) << typed;
+        }
+    }
+}
+
+TEST_F(CanonView, AMissingTableIsToldAndTheJumpEnds) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    std::filesystem::remove(shell.appPath().toStdString() + "bible/TPNDB.PAK");
+    QTest::mouseClick(view->stNum, Qt::LeftButton);
+    view->edNum->setText(QStringLiteral("12"));
+    QString message;
+    ModalScript script;
+    script.then<QMessageBox>([&](QMessageBox *box) {
+        message = box->text();
+        box->accept();
+    });
+    QTimer::singleShot(0, [&] { QTest::keyClick(view->edNum, Qt::Key_Return); });
+    ASSERT_TRUE(script.runUntil([&] { return !message.isEmpty(); }));
+    EXPECT_TRUE(message.contains(QStringLiteral("TPNDB.PAK"))) << message.toStdString();
+    EXPECT_EQ(view->reBody->FirstRow(), 0);
+}
+
+TEST_F(CanonView, SelectionFeedsTheSearchTextTheClipboardAndTheMenu) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    showLine(view, 40);
+    view->PopupMenu1Popup();
+    EXPECT_FALSE(view->pimCopy->isEnabled());
+    EXPECT_FALSE(view->pimSelPrint->isEnabled());
+    EXPECT_TRUE(view->imnLink->isVisible());
+    EXPECT_EQ(view->imnLink->text(), QStringLiteral("เทียบอรรถกถา"));
+    EXPECT_FALSE(view->btnCopyText->isEnabled());
+
+    QTextCursor cursor(view->reBody->document()->findBlockByNumber(41));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    view->reBody->setTextCursor(cursor);
+    EXPECT_EQ(shell.main()->SearchText, QStringLiteral("บรรทัด 41"));
+    EXPECT_TRUE(view->btnCopyText->isEnabled());
+    view->PopupMenu1Popup();
+    EXPECT_TRUE(view->pimCopy->isEnabled());
+    EXPECT_TRUE(view->pimSelPrint->isEnabled());
+    QApplication::clipboard()->clear();
+    view->btnCopyText->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("บรรทัด 41"));
+
+    cursor.clearSelection();
+    view->reBody->setTextCursor(cursor);
+    EXPECT_TRUE(shell.main()->SearchText.isEmpty());
+    EXPECT_FALSE(view->btnCopyText->isEnabled());
+
+    view->N2->trigger();
+    EXPECT_EQ(view->reBody->textCursor().selectedText().size(),
+              view->reBody->document()->characterCount() - 1);
+
+    showLine(view, 50);
+    view->PopupMenu1Popup();
+    EXPECT_FALSE(view->imnLink->isVisible()) << "item 6 has no link";
+}
+
+TEST_F(CanonView, SingleBooksCountTheirOwnPages) {
+    // Visuddhimagga and Buddhadhamma pages of 20 lines; neither shows items or compares.
+    for (shell::Collection collection :
+         {shell::VisuddhimaggaCollection, shell::BuddhadhammaCollection}) {
+        TfrmBodyHCNT *view = open(MakeRequest(collection, 0));
+        ASSERT_NE(view, nullptr);
+        showLine(view, 25);
+        EXPECT_EQ(view->stPage->text(), QStringLiteral("๒"));
+        EXPECT_TRUE(view->stNum->isHidden());
+        EXPECT_FALSE(view->compareShown());
+        EXPECT_EQ(view->statusPanelWidth(2), 400);
+        EXPECT_TRUE(view->statusPanelText(2).isEmpty());
+        QTest::mouseClick(view->stPage, Qt::LeftButton);
+        EXPECT_TRUE(view->edPage->isHidden());
+    }
 }
 
 TEST_F(CanonView, ContentsMoveToTheChosenHeadingOrNowhere) {
