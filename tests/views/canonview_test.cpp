@@ -1,6 +1,7 @@
 // The canon reading view over a library whose links and tables are known: the numbers of the
 // first visible line, the compare button, jumps, contents and comparing.
 #include "controls/tmyrichedit.h"
+#include "reader/data/lookupcache.h"
 #include "reader/shell/contentpicker.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/views/canonview.h"
@@ -99,6 +100,34 @@ TEST_F(CanonView, ALineInNoItemShowsItemZeroAndNoCompare) {
     EXPECT_FALSE(view->compareShown());
     showLine(view, 15);
     EXPECT_EQ(view->stNum->text(), QStringLiteral("๑")) << "the first page always says item 1";
+}
+
+TEST_F(CanonView, CachedTablesAnswerAsReadingAfreshDoes) {
+    // Files changed in the last two seconds are never cached. A book stays open meanwhile, or
+    // the main menu would come up.
+    open(MakeRequest(shell::TipitakaCollection, 1));
+    QTest::qWait(2100);
+    for (shell::RequestCode request :
+         {MakeRequest(shell::TipitakaCollection, 0), MakeRequest(shell::AtthakathaCollection, 0)}) {
+        TfrmBodyHCNT *view = open(request);
+        ASSERT_NE(view, nullptr);
+        auto shown = [&](bool cached) {
+            lookupcache::SetEnabled(cached);
+            QStringList numbers;
+            for (int line = 0; line < view->reBody->blockCount(); line += 7) {
+                view->reBody->ScrollToLine(line);
+                view->reBodyVScroll();
+                numbers << QStringLiteral("%1 %2 %3 %4 %5")
+                               .arg(view->reBody->FirstRow())
+                               .arg(view->stPage->text(), view->stNum->text(),
+                                    view->statusPanelText(2))
+                               .arg(view->compareShown());
+            }
+            lookupcache::SetEnabled(true);
+            return numbers;
+        };
+        EXPECT_EQ(shown(true), shown(false));
+    }
 }
 
 TEST_F(CanonView, AtthakathaShowsThePageHeaderAndHidesItems) {
