@@ -84,6 +84,30 @@ QPixmap Draw(ViewIcon icon, int size, qreal scale) {
         p.setBrush(Paper);
         p.drawRect(QRectF(s * 0.3, s * 0.58, s * 0.4, s * 0.3));
         break;
+    case ViewIcon::SwapSides: {
+        // A narrow list and a page with a two-way arrow.
+        p.setBrush(Gold);
+        p.drawRoundedRect(QRectF(s * 0.08, s * 0.14, s * 0.24, s * 0.72), s * 0.04, s * 0.04);
+        p.setBrush(Paper);
+        p.drawRoundedRect(QRectF(s * 0.44, s * 0.14, s * 0.48, s * 0.72), s * 0.04, s * 0.04);
+        QPainterPath arrow;
+        const qreal y = s * 0.5;
+        const qreal left = s * 0.52;
+        const qreal right = s * 0.84;
+        const qreal head = s * 0.1;
+        arrow.moveTo(left + head, y - head);
+        arrow.lineTo(left, y);
+        arrow.lineTo(left + head, y + head);
+        arrow.moveTo(left, y);
+        arrow.lineTo(right, y);
+        arrow.moveTo(right - head, y - head);
+        arrow.lineTo(right, y);
+        arrow.lineTo(right - head, y + head);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(160, 30, 20), s / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(arrow);
+        break;
+    }
     case ViewIcon::Close:
         p.setPen(QPen(QColor(150, 30, 20), s / 8.0, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(s * 0.28, s * 0.28), QPointF(s * 0.72, s * 0.72));

@@ -14,6 +14,7 @@ enum class ViewIcon {
     Copy,
     Print,
     Close,
+    SwapSides, // the encyclopedia's list to the other side
 };
 
 QIcon IconFor(ViewIcon icon);

@@ -112,10 +112,10 @@ TEST_F(Dispatcher, TheEncyclopediaSelectsTheHeadwordAskedFor) {
     EXPECT_EQ(main()->OpenBooks.at(0).key, QStringLiteral("สารานุกรมพระไตรปิฎก"));
     auto *sara = qobject_cast<views::TfrmSara *>(main()->OpenBooks.windowAt(0));
     ASSERT_NE(sara, nullptr);
-    EXPECT_EQ(sara->lsbWords->currentRow(), 1);
+    EXPECT_EQ(sara->lsbWord->currentRow(), 1);
     request(MakeRequest(EncyclopediaCollection, 2));
     EXPECT_EQ(main()->OpenBooks.count(), 1);
-    EXPECT_EQ(sara->lsbWords->currentRow(), 2);
+    EXPECT_EQ(sara->lsbWord->currentRow(), 2);
     EXPECT_TRUE(sara->reBody->toPlainText().startsWith(QStringLiteral("วินัย")));
 }
 
