@@ -63,8 +63,8 @@ TEST_F(Keyboard, KeysOpenTheirWindowsWhateverTheModifiers) {
 }
 
 TEST_F(Keyboard, BookKeysDoNothingWithoutABook) {
+    ModalScript script; // closes the menus start-up opens, however slow the build
     QTest::qWait(50);
-    ModalScript script; // closes the menus start-up opens
     for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F9, Qt::Key_F10})
         main()->FormKeyDown(key);
     script.runUntil({}, 100);
