@@ -357,6 +357,27 @@ TEST_F(CanonView, ContentsMoveToTheChosenHeadingOrNowhere) {
     }
 }
 
+TEST_F(CanonView, SingleBooksOfferTheirOwnContents) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::VisuddhimaggaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    QStringList offered;
+    QString title;
+    ModalScript script;
+    script.then<shell::TfrmContent>([&](shell::TfrmContent *picker) {
+        title = picker->Label1->text();
+        for (int i = 0; i < picker->ListBox1->count(); ++i)
+            offered << picker->ListBox1->item(i)->text();
+        picker->ListBox1->setCurrentRow(1);
+        QTest::keyClick(picker->ListBox1, Qt::Key_Return);
+    });
+    QTimer::singleShot(0, [&] { test::TypeKey(shell.main(), Qt::Key_F3); });
+    ASSERT_TRUE(script.runUntil([&] { return !offered.isEmpty(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(title, QStringLiteral("สารบัญ วิสุทธิมรรค"));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("บทนำ"), QStringLiteral("บทที่ ๑")}));
+    EXPECT_EQ(view->reBody->textCursor().blockNumber(), 5) << "heading 1 is at line 5";
+}
+
 TEST_F(CanonView, CompareOpensTheLinkedPageAndComesBack) {
     TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
     ASSERT_NE(view, nullptr);
