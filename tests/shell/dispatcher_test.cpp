@@ -107,7 +107,11 @@ TEST_F(Dispatcher, SingleBooksOpenAtTheTopOrAtAHeading) {
 }
 
 TEST_F(Dispatcher, TheEncyclopediaSelectsTheHeadwordAskedFor) {
-    request(MakeRequest(EncyclopediaCollection, 1));
+    {
+        // Events run before the view is listed: a slow build's start-up menu is closed.
+        ModalScript startupMenu;
+        request(MakeRequest(EncyclopediaCollection, 1));
+    }
     ASSERT_EQ(main()->OpenBooks.count(), 1);
     EXPECT_EQ(main()->OpenBooks.at(0).key, QStringLiteral("สารานุกรมพระไตรปิฎก"));
     auto *sara = qobject_cast<views::TfrmSara *>(main()->OpenBooks.windowAt(0));

@@ -110,6 +110,9 @@ protected:
     }
     shell::TfrmMain *main() const { return shell.main(); }
     TfrmSara *open(int headword) {
+        // The encyclopedia lets events run before its view is listed; in a slow build the
+        // start-up's main menu can come up then, with no book open yet. It is closed.
+        test::ModalScript startupMenu;
         shell.openBook(MakeRequest(EncyclopediaCollection, headword));
         QApplication::processEvents();
         return qobject_cast<TfrmSara *>(main()->currentWindow());
