@@ -37,7 +37,9 @@ namespace detail {
 struct Sse2 {
     using Vector = __m128i;
     static constexpr std::size_t Width = 16;
-    static Vector load(const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
+    static Vector load(const char *at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    }
     static Vector splat(char c) { return _mm_set1_epi8(c); }
     static Vector equal(Vector a, Vector b) { return _mm_cmpeq_epi8(a, b); }
     static Vector both(Vector a, Vector b) { return _mm_and_si128(a, b); }
@@ -54,9 +56,15 @@ struct Avx2 {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
     }
     __attribute__((target("avx2"))) static Vector splat(char c) { return _mm256_set1_epi8(c); }
-    __attribute__((target("avx2"))) static Vector equal(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
-    __attribute__((target("avx2"))) static Vector both(Vector a, Vector b) { return _mm256_and_si256(a, b); }
-    __attribute__((target("avx2"))) static Vector either(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+    __attribute__((target("avx2"))) static Vector equal(Vector a, Vector b) {
+        return _mm256_cmpeq_epi8(a, b);
+    }
+    __attribute__((target("avx2"))) static Vector both(Vector a, Vector b) {
+        return _mm256_and_si256(a, b);
+    }
+    __attribute__((target("avx2"))) static Vector either(Vector a, Vector b) {
+        return _mm256_or_si256(a, b);
+    }
     __attribute__((target("avx2"))) static unsigned mask(Vector a) {
         return static_cast<unsigned>(_mm256_movemask_epi8(a));
     }
@@ -106,14 +114,21 @@ inline std::size_t ScanWideBody(const char *bytes, std::size_t size, std::size_t
 }
 
 template <typename Ops, bool CheckStart, typename Visit>
-__attribute__((target("avx2"), flatten)) std::size_t ScanWideAvx2(const char *bytes, std::size_t size, std::size_t q,
-                                                                 char rare, const PhraseStart &start, Visit &visit) {
+__attribute__((target("avx2"), flatten)) std::size_t
+ScanWideAvx2(const char *bytes, std::size_t size, std::size_t q, char rare,
+             const PhraseStart &start, Visit &visit) {
     return ScanWideBody<Ops, CheckStart>(bytes, size, q, rare, start, visit);
 }
 
 inline bool HasAvx2() {
+#if defined(__OPTIMIZE__)
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
+#else
+    // Without optimisation the AVX2 loop's helpers (its lambda among them) stay real calls,
+    // and 256-bit values passed between code built with and without AVX2 arrive garbled.
+    return false;
+#endif
 }
 
 #endif
