@@ -2,16 +2,24 @@
 #include "reader/shell/mainwindow.h"
 
 #include "platform/thaicodec.h"
+#include "platform/thaicollator.h"
 #include "reader/data/cataloglists.h"
 #include "reader/data/chantbooks.h"
 #include "reader/data/dataerror.h"
 #include "reader/data/libraryfolders.h"
+#include "reader/search/hitbrowser.h"
+#include "reader/search/searchproc.h"
 #include "reader/shell/catalog.h"
+#include "reader/shell/searchbox.h"
 #include "reader/views/canonview.h"
 #include "reader/views/plainview.h"
 #include "reader/views/saraview.h"
+#include "reader/views/searchresults.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -40,6 +48,104 @@ QString ChantKeySuffix(int index) {
 canon::Collection CanonOf(int collection) {
     return collection == TipitakaCollection ? canon::Collection::Tipitaka
                                             : canon::Collection::Atthakatha;
+}
+
+// A plain message box with one of the search's own texts.
+void TellSearchUser(QWidget *owner, const std::string &windows874) {
+    QMessageBox box(QMessageBox::Information, owner->windowTitle(),
+                    platform::FromWindows874(windows874), QMessageBox::Ok, owner);
+    box.exec();
+}
+
+// The hit tables are the user's own, kept in the cache folder: the data root is read-only.
+std::string HitTableFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).absolutePath().toStdString() + "/";
+}
+
+// The search request: runs the search and shows its outcome in the one search-results view.
+void RunSearch(TfrmMain &main, QString &rememberedKey) {
+    const int open = main.OpenBooks.indexOf(views::SearchResultsKey);
+    TfrmBodyHCNT *view =
+        open >= 0 ? qobject_cast<TfrmBodyHCNT *>(main.OpenBooks.windowAt(open)) : nullptr;
+    // CurrentVolume and CurrentPlace go to 0 and the result tables are emptied, also when the
+    // query is refused.
+    if (view != nullptr && view->pnSearchResult != nullptr)
+        view->pnSearchResult->resetSearch();
+    main.SearchTogether = ((main.RequestArg >> 4) & 0xF) != 0;
+    const bool atthakatha = (main.RequestArg & 0xF) >= 1;
+    main.SearchCollection = atthakatha ? AtthakathaCollection : TipitakaCollection;
+
+    searchproc::SearchRequest request;
+    request.query = platform::ToWindows874(main.SearchText);
+    request.collection = CanonOf(main.SearchCollection);
+    request.volumeChoice = main.SearchVolume;
+    request.searchTogether = main.SearchTogether;
+    request.resultsViewOpen = view != nullptr;
+    request.searchFolder = BibleFolder(main.appPathBytes());
+    request.tablesFolder = HitTableFolder();
+    request.progress = ReportSearchProgress;
+    request.order = platform::ThaiTextOrder();
+    searchproc::SearchOutcome outcome = searchproc::RunSearchRequest(request);
+
+    if (outcome.kind == searchproc::SearchOutcome::Kind::Refused) {
+        // The previous results are gone with the tables: the open view shows none of them.
+        if (view != nullptr && view->pnSearchResult != nullptr)
+            view->pnSearchResult->clearResults();
+        TellSearchUser(&main,
+                       outcome.message.empty() ? searchproc::RefusedMessage() : outcome.message);
+        main.SearchFailed = true;
+        return;
+    }
+
+    const bool created = view == nullptr;
+    std::unique_ptr<TfrmBodyHCNT> newView;
+    if (created) {
+        newView = std::make_unique<TfrmBodyHCNT>(&main);
+        newView->hide();
+        main.placeInBookArea(newView.get());
+        newView->makeSearchResultsView();
+        newView->BookKey = views::SearchResultsKey;
+        newView->BookCode = main.Request;
+        newView->pnSearchResult->setSearchedCollection(atthakatha);
+        view = newView.get();
+    }
+    views::SearchResultsPanel *panel = view->pnSearchResult;
+
+    if (outcome.kind == searchproc::SearchOutcome::Kind::NothingFound) {
+        // A view made for this search is dropped unseen; an open one keeps its grids.
+        if (!created)
+            panel->clearText();
+        TellSearchUser(&main, searchproc::NotFoundMessage(request.query));
+        main.SearchFailed = true;
+        return;
+    }
+
+    const std::string cutMessage = outcome.cut ? outcome.message : std::string();
+    // The dialog steps aside for the results; its modal run ends once the request returns.
+    if (frmSearchBox != nullptr)
+        frmSearchBox->hide();
+    panel->fill(
+        searchproc::HitBrowser(std::move(outcome), request.searchFolder, request.collection));
+    if (created) {
+        main.imgMainPage()->setVisible(true);
+        view->PartnerIndex = -1;
+        newView.release()->show();
+        QApplication::processEvents();
+        panel->VolumeShown = false;
+        main.CurrentBook = main.OpenBooks.add(views::SearchResultsKey, view);
+    } else {
+        main.CurrentBook = main.OpenBooks.indexOf(views::SearchResultsKey);
+        view->BookCode = main.Request;
+        panel->setSearchedCollection(atthakatha);
+        view->raise();
+        QApplication::processEvents();
+        panel->VolumeShown = false;
+    }
+    rememberedKey = views::SearchResultsKey;
+    if (!cutMessage.empty())
+        TellSearchUser(&main, cutMessage);
 }
 
 } // namespace
@@ -88,7 +194,7 @@ void TfrmMain::dispatch(QString &rememberedKey) {
     };
 
     if (Request == SearchRequest) {
-        // The search request belongs to the search; it remembers the results view's key.
+        RunSearch(*this, rememberedKey);
         return;
     }
     if (collection == TipitakaCollection || collection == AtthakathaCollection) {

@@ -7,6 +7,7 @@
 #include "reader/shell/mainmenu.h"
 #include "reader/shell/msgbox.h"
 #include "reader/shell/readingwindow.h"
+#include "reader/shell/searchbox.h"
 #include "reader/shell/skinneddialog.h"
 
 #include <QApplication>
@@ -297,6 +298,7 @@ void TfrmMain::ShowIntro(bool) {}
 void TfrmMain::ShowDonors() { UpdateMainPage(); }
 void TfrmMain::ShowSearchBox() {
     SearchFailed = false;
+    RunSearchBox(this, SearchText);
     BookClosed = false;
     UpdateMainPage();
 }

@@ -17,6 +17,8 @@
 #include "reader/shell/bookswitch.h"
 #include "reader/shell/contentpicker.h"
 #include "reader/shell/mainwindow.h"
+#include "reader/shell/searchbox.h"
+#include "reader/views/searchresults.h"
 #include "reader/views/viewicons.h"
 #include "reader/views/viewparts.h"
 
@@ -157,8 +159,13 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     connect(btnContentOpen, &QToolButton::clicked, this, &TfrmBodyHCNT::btnContentOpenClick);
     connect(btnT_ASwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::btnT_ASwitchClick);
     connect(imnLink, &QAction::triggered, this, &TfrmBodyHCNT::btnT_ASwitchClick);
-    connect(btnSearch, &QToolButton::clicked, this, [] { frmMain->ShowSearchBox(); });
-    connect(N4, &QAction::triggered, this, [] { frmMain->ShowSearchBox(); });
+    // The search opens with the selection and this book's collection and volume.
+    auto searchFromHere = [this] {
+        shell::ShowSearchBoxFromView(frmMain, frmMain->SearchText, BookCode,
+                                     collection() == shell::SearchCollectionCode ? volume() : 0);
+    };
+    connect(btnSearch, &QToolButton::clicked, this, searchFromHere);
+    connect(N4, &QAction::triggered, this, searchFromHere);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::pressBookSwitch);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHCNT::pressPrint);
     connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHCNT::pressPrint);
@@ -172,6 +179,37 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
 }
 
 TfrmBodyHCNT::~TfrmBodyHCNT() = default;
+
+int TfrmBodyHCNT::volume() const {
+    if (collection() == shell::SearchCollectionCode)
+        return pnSearchResult != nullptr ? pnSearchResult->CurrentVolume() : 0;
+    return shell::IndexOf(BookCode) + 1;
+}
+
+int TfrmBodyHCNT::shownCollection() const {
+    if (collection() != shell::SearchCollectionCode)
+        return collection();
+    return frmMain->SearchCollection == 0 ? shell::TipitakaCollection : shell::AtthakathaCollection;
+}
+
+void TfrmBodyHCNT::makeSearchResultsView() {
+    if (pnSearchResult != nullptr)
+        return;
+    pnSearchResult = new SearchResultsPanel(this);
+    splSearch = new PanelSplitter(pnSearchResult, this);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(0, pnSearchResult);
+    column->insertWidget(1, splSearch);
+}
+
+bool TfrmBodyHCNT::searchResultsShown() const {
+    return pnSearchResult != nullptr && !pnSearchResult->isHidden();
+}
+
+void TfrmBodyHCNT::btnShowSearchResultClick() {
+    if (pnSearchResult != nullptr)
+        pnSearchResult->ToggleResults();
+}
 
 std::string TfrmBodyHCNT::bibleFolder() const { return BibleFolder(frmMain->appPathBytes()); }
 std::string TfrmBodyHCNT::othersFolder() const { return OthersFolder(frmMain->appPathBytes()); }
@@ -255,6 +293,8 @@ void TfrmBodyHCNT::FormShow() {
     stNum->move(m_stbar->widths[0] + m_stbar->widths[1] + 25, -3);
     edPage->move(m_stbar->widths[0] + 25, 5);
     edNum->move(m_stbar->widths[0] + m_stbar->widths[1] + 25, 5);
+    if (pnSearchResult != nullptr && BookKey == SearchResultsKey)
+        pnSearchResult->formShow();
     reBodyVScroll();
     reBody->setFocus();
 }
@@ -269,7 +309,7 @@ void TfrmBodyHCNT::reBodyVScroll() {
     const int line = firstVisibleLine();
     const int v = volume();
     try {
-        switch (collection()) {
+        switch (shownCollection()) {
         case shell::TipitakaCollection: {
             tipiproc::SetTipiPath(bibleFolder());
             const int page = tipiproc::TipiLineToPage(v, line);
@@ -321,7 +361,7 @@ void TfrmBodyHCNT::positionAtHeading(int heading) {
         return;
     int line = 0;
     try {
-        switch (collection()) {
+        switch (shownCollection()) {
         case shell::TipitakaCollection:
             tipiproc::SetTipiPath(bibleFolder());
             line = tipiproc::TipiHeadingLine(volume(), heading);
@@ -355,7 +395,7 @@ void TfrmBodyHCNT::positionAtHeading(int heading) {
 void TfrmBodyHCNT::btnContentOpenClick() {
     QStringList headings;
     std::optional<std::vector<std::string>> contents;
-    switch (collection()) {
+    switch (shownCollection()) {
     case shell::TipitakaCollection:
         tipiproc::SetTipiPath(bibleFolder());
         contents = tipiproc::LoadTipiContents(volume());
@@ -381,7 +421,8 @@ void TfrmBodyHCNT::btnContentOpenClick() {
         headings.append(platform::FromWindows874(line));
     {
         shell::TfrmContent picker(this, &ChosenHeading);
-        picker.setTitle(QStringLiteral("สารบัญ ") + bookName());
+        picker.setTitle(QStringLiteral("สารบัญ ") +
+                        (pnSearchResult != nullptr ? pnSearchResult->volumeName() : bookName()));
         picker.setHeadings(headings);
         picker.exec();
     }
@@ -396,7 +437,7 @@ void TfrmBodyHCNT::btnT_ASwitchClick() {
     const int v = volume();
     const std::string links = LinkFolder(frmMain->appPathBytes());
     try {
-        if (collection() == shell::TipitakaCollection) {
+        if (shownCollection() == shell::TipitakaCollection) {
             tipiproc::SetTipiPath(bibleFolder());
             tlinkaproc::SetLinkPath(links);
             const int item = tipiproc::TipiLineToItem(v, line);
@@ -445,7 +486,8 @@ void TfrmBodyHCNT::stNumClick() {
 }
 
 void TfrmBodyHCNT::stPageClick() {
-    if (collection() != shell::TipitakaCollection && collection() != shell::AtthakathaCollection)
+    if (shownCollection() != shell::TipitakaCollection &&
+        shownCollection() != shell::AtthakathaCollection)
         return;
     stPage->hide();
     edPage->setText(platform::FromWindows874(ArabicDigits(platform::ToWindows874(stPage->text()))));
@@ -509,7 +551,7 @@ void TfrmBodyHCNT::jumpToPage() {
         return;
     int first = -1;
     try {
-        if (collection() == shell::AtthakathaCollection) {
+        if (shownCollection() == shell::AtthakathaCollection) {
             attaproc::SetAttaPath(bibleFolder());
             first = attaproc::AttaPageToLine(volume(), page);
         } else {
@@ -530,6 +572,8 @@ void TfrmBodyHCNT::jumpToPage() {
 }
 
 void TfrmBodyHCNT::reBodySelectionChange() {
+    if (!selectionHandlerAttached)
+        return;
     const std::string selected = reBody->selectedBytes();
     btnCopyText->setEnabled(!selected.empty());
     frmMain->SearchText = platform::FromWindows874(selected);

@@ -35,6 +35,8 @@ protected:
 };
 
 class StatusBar;
+class SearchResultsPanel;
+class PanelSplitter;
 
 class TfrmBodyHCNT : public shell::ReadingWindow {
     Q_OBJECT
@@ -46,9 +48,12 @@ public:
     shell::RequestCode BookCode = 0;
     int ChosenHeading = -1;
 
-    // The collection code of BookCode (0, 1, 2, 3, 7; 15 for search results) and the volume.
+    // The collection code of BookCode (0, 1, 2, 3, 7; 15 for search results) and the volume:
+    // in the search-results view the volume of the hits shown.
     int collection() const { return shell::CollectionOf(BookCode); }
-    int volume() const { return shell::IndexOf(BookCode) + 1; }
+    int volume() const;
+    // The collection whose tables the text follows: the searched one in the results view.
+    int shownCollection() const;
 
     // Loading, as the dispatcher does it. A text that cannot be read throws DataError: the
     // dispatcher tells the user which file and opens no empty window.
@@ -68,9 +73,10 @@ public:
     bool compareShown() const;
     // Enables the menu's items for the selection and the compare button.
     void PopupMenu1Popup();
-    // The search-results panel comes with the search; until then it is never shown.
-    bool searchResultsShown() const { return false; }
-    void btnShowSearchResultClick() {}
+    // Makes this the search-results view: the panel and its splitter above the title.
+    void makeSearchResultsView();
+    bool searchResultsShown() const;
+    void btnShowSearchResultClick();
 
     void pressBookSwitch() override;
     void pressPrint() override;
@@ -96,6 +102,10 @@ public:
     QAction *pimCopy = nullptr;
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
+    SearchResultsPanel *pnSearchResult = nullptr; // only in the search-results view
+    PanelSplitter *splSearch = nullptr;
+    // The results panel detaches the selection handler while it loads and marks a volume.
+    bool selectionHandlerAttached = true;
     // The status bar's panels: 1 "หน้า", 2 "ข้อ" or the page header.
     QString statusPanelText(int panel) const;
     int statusPanelWidth(int panel) const;
@@ -125,6 +135,8 @@ private:
     controls::ReadingMenuLook *m_menuLook = nullptr;
     bool m_shownOnce = false;
     bool m_jumping = false; // a jump's own message box takes the focus from its box
+
+    friend class SearchResultsPanel;
 };
 
 } // namespace palora::views

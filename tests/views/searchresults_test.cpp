@@ -1,0 +1,391 @@
+// The search request as the search dialog runs it, and the search-results view it fills: the
+// grids, the places, the marked hits and the stepping from hit to hit, over a library written by
+// the real writer.
+#include "controls/tmyrichedit.h"
+#include "controls/trgnbtn.h"
+#include "reader/shell/mainwindow.h"
+#include "reader/views/canonview.h"
+#include "reader/views/searchresults.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/fixturelibrary.h"
+#include "writer/librarywriter.h"
+#include "writer/tablepacking.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace palora::views {
+namespace {
+
+using test::ModalScript;
+using test::Tis;
+
+// A Tipitaka volume whose line i (from 1) is item i, two lines to a page, with filler after
+// the given lines so that any of them can scroll to the top.
+writer::CanonVolume ItemVolume(std::string_view name, const std::vector<std::string> &utf8Lines) {
+    writer::CanonVolume volume;
+    volume.name = Tis(name);
+    std::vector<std::string> lines;
+    for (const std::string &line : utf8Lines)
+        lines.push_back(Tis(line));
+    while (lines.size() < 80)
+        lines.push_back(Tis("ว่าง"));
+    volume.text = writer::JoinCrLf(lines);
+    volume.contents = {Tis("หัวข้อ")};
+    volume.headingLines = {0};
+    for (std::int32_t first = 0; first < std::int32_t(lines.size()); first += 2)
+        volume.pages.push_back({first, first + 1});
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        volume.items.push_back({std::uint16_t(i), std::uint16_t(i)});
+    return volume;
+}
+
+// Volume 1: "ธรรม" three times in item 1, once in item 3, twice in item 5, and "ติปัฏ" over
+// the line break between items 4 and 5. Volume 2: once in item 1. Volume 3: its longer words.
+writer::Library SearchLibrary() {
+    writer::Library library = test::SmallLibrary();
+    library.tipitaka = {
+        ItemVolume("เล่ม ๑",
+                   {"ชื่อ", "ธรรม ศีล ธรรม ธรรม", "ปัญญา", "ธรรม กาย", "มหาสติ", "ปัฏฐาน ธรรม ธรรม"}),
+        ItemVolume("เล่ม ๒", {"ชื่อ", "ธรรม", "วาจา"}),
+        ItemVolume("เล่ม ๓", {"ชื่อ", "ธรรมะ ศีล ธรรมะ", "ธรรมดา"}),
+    };
+    library.tipitakaLinks.clear();
+    library.atthakathaLinks.clear();
+    return library;
+}
+
+class SearchResults : public ::testing::Test {
+protected:
+    SearchResults() {
+        QStandardPaths::setTestModeEnabled(true);
+        m_library = SearchLibrary();
+        writer::WriteLibrary(shell.appPath().toStdString(), m_library,
+                             {writer::CompressionLevel::Fast});
+        // A book stays open, so that the start-up's main menu keeps away.
+        shell.openBook(shell::MakeRequest(shell::TipitakaCollection, 2));
+        QTest::qWait(100);
+    }
+    shell::TfrmMain *main() const { return shell.main(); }
+
+    // Runs the search as the dialog does; returns the text of the message box it showed, if any.
+    QString search(const char *utf8Query, int argument = 0, int volume = 999) {
+        QString message;
+        ModalScript script;
+        script.then<QMessageBox>([&](QMessageBox *box) {
+            message = box->text();
+            box->accept();
+        });
+        main()->SearchText = QString::fromUtf8(utf8Query);
+        main()->SearchVolume = volume;
+        main()->Request = shell::SearchRequest;
+        main()->RequestArg = argument;
+        main()->RunRequest();
+        QApplication::processEvents();
+        return message;
+    }
+    TfrmBodyHCNT *resultsView() const {
+        const int index = main()->OpenBooks.indexOf(SearchResultsKey);
+        return index < 0 ? nullptr
+                         : qobject_cast<TfrmBodyHCNT *>(main()->OpenBooks.windowAt(index));
+    }
+    static QStringList Column(const QTableWidget *grid, int column) {
+        QStringList cells;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            cells << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+        return cells;
+    }
+    static QStringList Places(const QComboBox *box) {
+        QStringList places;
+        for (int i = 0; i < box->count(); ++i)
+            places << box->itemText(i);
+        return places;
+    }
+    // Byte offset of the nth occurrence of a word in a Tipitaka volume's text.
+    std::size_t at(int volume, const char *utf8, int nth = 0) const {
+        const std::string &text = m_library.tipitaka.at(std::size_t(volume - 1)).text;
+        std::size_t found = text.find(Tis(utf8));
+        for (int i = 0; i < nth; ++i)
+            found = text.find(Tis(utf8), found + 1);
+        return found;
+    }
+    static std::size_t selectionStart(const TfrmBodyHCNT *view) {
+        return view->reBody->byteOfPosition(view->reBody->textCursor().selectionStart());
+    }
+    // The marked pieces of one line: (start, length) in view positions.
+    static std::vector<std::pair<int, int>> MarksOn(const TfrmBodyHCNT *view, int line) {
+        std::vector<std::pair<int, int>> marks;
+        const QTextBlock block = view->reBody->document()->findBlockByNumber(line);
+        if (!block.isValid() || block.layout() == nullptr) {
+            ADD_FAILURE() << "no line " << line;
+            return marks;
+        }
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            EXPECT_EQ(range.format.foreground().color(), QColor(255, 0, 0));
+            EXPECT_EQ(range.format.fontWeight(), QFont::Bold);
+            EXPECT_TRUE(range.format.fontUnderline());
+            marks.emplace_back(range.start, range.length);
+        }
+        return marks;
+    }
+
+    test::ShellFixture shell;
+    writer::Library m_library;
+};
+
+TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt) {
+    EXPECT_EQ(search("ธรรม"), QString());
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(main()->SearchFailed);
+    EXPECT_TRUE(main()->SearchText.isEmpty());
+    EXPECT_EQ(main()->currentWindow(), view);
+    EXPECT_EQ(view->BookCode, shell::SearchRequest);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->searchResultsShown());
+    EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ 1 คำ โดยมีจำนวนทั้งหมด 7 ตำแหน่ง"));
+    EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม")});
+    EXPECT_EQ(Column(panel->stgWhereFound, 0), (QStringList{"1", "2"}));
+    EXPECT_EQ(Column(panel->stgWhereFound, 1), (QStringList{"6", "1"}));
+    EXPECT_EQ(Places(panel->cbxWords), (QStringList{"1", "3", "5"}));
+    EXPECT_EQ(panel->PlaceCountList, (std::vector<std::int64_t>{3, 1, 2}));
+    EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในข้อ"));
+    EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๑")) << "the first volume's name";
+    EXPECT_FALSE(panel->btnPrev->isEnabled());
+    EXPECT_FALSE(panel->btnNext->isEnabled());
+    EXPECT_FALSE(view->stPage->isEnabled());
+
+    EXPECT_EQ(search("ธรรม*"), QString());
+    EXPECT_EQ(resultsView(), view) << "reused, not made again";
+    int listed = 0;
+    for (int i = 0; i < main()->OpenBooks.count(); ++i)
+        listed += main()->OpenBooks.at(i).key == SearchResultsKey ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ 3 คำ โดยมีจำนวนทั้งหมด 10 ตำแหน่ง"));
+    EXPECT_EQ(panel->stgWordFound->rowCount(), 3);
+
+    EXPECT_EQ(search("ศีล", 0, 3), QString());
+    EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ศีล")});
+    EXPECT_EQ(Column(panel->stgWhereFound, 0), QStringList{"3"});
+    EXPECT_EQ(Places(panel->cbxWords), QStringList{"1"}) << "nothing kept from the first search";
+    EXPECT_EQ(panel->PlaceCountList, std::vector<std::int64_t>{1});
+}
+
+TEST_F(SearchResults, NothingFoundTellsTheQueryAndLeavesNoViewOrAnEmptyText) {
+    const int before = main()->OpenBooks.count();
+    EXPECT_EQ(search("ไม่มีเลย"), QStringLiteral("ไม่พบคำ \"ไม่มีเลย\""));
+    EXPECT_TRUE(main()->SearchFailed);
+    EXPECT_EQ(resultsView(), nullptr);
+    EXPECT_EQ(main()->OpenBooks.count(), before);
+    for (TfrmBodyHCNT *view : main()->findChildren<TfrmBodyHCNT *>())
+        EXPECT_TRUE(view->pnSearchResult == nullptr || !view->isVisible());
+
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    panel->showFirstPlace();
+    ASSERT_FALSE(view->reBody->document()->isEmpty());
+    EXPECT_EQ(search("ไม่มีเลย"), QStringLiteral("ไม่พบคำ \"ไม่มีเลย\""));
+    EXPECT_TRUE(main()->SearchFailed);
+    EXPECT_EQ(resultsView(), view);
+    EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม")}) << "kept";
+    EXPECT_TRUE(view->reBody->document()->isEmpty());
+    // The grids outlived their tables: choosing in them reads nothing and shows nothing.
+    panel->stgWordFound->setCurrentCell(-1, -1);
+    panel->stgWordFound->setCurrentCell(0, 0);
+    panel->stgWhereFound->setCurrentCell(1, 0);
+    panel->showFirstPlace();
+    EXPECT_TRUE(view->reBody->document()->isEmpty());
+    EXPECT_EQ(view->volume(), 0);
+}
+
+TEST_F(SearchResults, ARefusedQueryEmptiesTheOpenView) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    panel->showFirstPlace();
+    EXPECT_EQ(search("ธร*รม"), QStringLiteral("ใช้กฎการค้นหาไม่ถูกต้อง."));
+    EXPECT_TRUE(main()->SearchFailed);
+    EXPECT_EQ(resultsView(), view);
+    EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QString()});
+    EXPECT_EQ(panel->stgWhereFound->rowCount(), 0);
+    EXPECT_EQ(panel->cbxWords->count(), 0);
+    EXPECT_TRUE(view->reBody->document()->isEmpty());
+    panel->stgWordFound->setCurrentCell(0, 1);
+    panel->showFirstPlace();
+    EXPECT_TRUE(view->reBody->document()->isEmpty());
+}
+
+TEST_F(SearchResults, TheArrowsStepThroughEveryHitOfTheVolumeAcrossPlaces) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    panel->stgWhereFound->setFocus();
+    QTest::keyClick(panel->stgWhereFound, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), panel->cbxWords);
+
+    struct Step {
+        enum { Start, Next, Prev } op;
+        int place; // entry of cbxWords
+        int hitInPlace;
+        int occurrence;    // which "ธรรม" of the volume is selected
+        const char *shown; // stAllFound
+        bool prev, next;
+        const char *item; // stNum: the hit's line is at the top
+    };
+    const Step steps[] = {
+        {Step::Start, 0, 1, 0, "มีจำนวน 3 ตำแหน่ง", false, true, "๑"},
+        {Step::Next, 0, 2, 1, "มีจำนวน 3 ตำแหน่ง", true, true, "๑"},
+        {Step::Next, 0, 3, 2, "มีจำนวน 3 ตำแหน่ง", true, true, "๑"},
+        {Step::Next, 1, 1, 3, "มีจำนวน 1 ตำแหน่ง", true, true, "๓"},
+        {Step::Next, 2, 1, 4, "มีจำนวน 2 ตำแหน่ง", true, true, "๕"},
+        {Step::Next, 2, 2, 5, "มีจำนวน 2 ตำแหน่ง", true, false, "๕"},
+        {Step::Prev, 2, 1, 4, "มีจำนวน 2 ตำแหน่ง", true, true, "๕"},
+        {Step::Prev, 1, 1, 3, "มีจำนวน 1 ตำแหน่ง", true, true, "๓"},
+        {Step::Prev, 0, 3, 2, "มีจำนวน 3 ตำแหน่ง", true, true, "๑"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step &s = steps[i];
+        SCOPED_TRACE(i);
+        if (s.op == Step::Next)
+            panel->btnNext->click();
+        else if (s.op == Step::Prev)
+            panel->btnPrev->click();
+        QApplication::processEvents();
+        EXPECT_EQ(panel->cbxWords->currentIndex(), s.place);
+        EXPECT_EQ(panel->HitInPlace, s.hitInPlace);
+        EXPECT_EQ(selectionStart(view), at(1, "ธรรม", s.occurrence));
+        EXPECT_EQ(view->reBody->selectedBytes(), Tis("ธรรม"));
+        EXPECT_EQ(panel->stAllFound->text(), QString::fromUtf8(s.shown));
+        EXPECT_EQ(panel->btnPrev->isEnabled(), s.prev);
+        EXPECT_EQ(panel->btnNext->isEnabled(), s.next);
+        EXPECT_EQ(view->reBody->FirstRow(), view->reBody->lineOfByte(selectionStart(view)));
+        view->reBody->NotifyPosition();
+        EXPECT_EQ(view->stNum->text(), QString::fromUtf8(s.item));
+    }
+    EXPECT_TRUE(view->stPage->isEnabled());
+    EXPECT_EQ(main()->SearchText, QStringLiteral("ธรรม")) << "the selection feeds the next search";
+}
+
+TEST_F(SearchResults, EveryHitOfTheVolumeIsMarkedAndAHitOverALineBreakWhole) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    view->pnSearchResult->showFirstPlace();
+    QTest::qWait(50);
+    using Marks = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(MarksOn(view, 1), (Marks{{0, 4}, {9, 4}, {14, 4}}));
+    EXPECT_EQ(MarksOn(view, 3), (Marks{{0, 4}}));
+    EXPECT_TRUE(MarksOn(view, 2).empty());
+
+    EXPECT_EQ(search("ติปัฏ"), QString());
+    view->pnSearchResult->showFirstPlace();
+    QTest::qWait(50);
+    EXPECT_EQ(MarksOn(view, 4), (Marks{{4, 2}})) << "the end of มหาสติ";
+    EXPECT_EQ(MarksOn(view, 5), (Marks{{0, 3}})) << "and the start of ปัฏฐาน";
+    EXPECT_EQ(selectionStart(view), at(1, "ติ"));
+}
+
+TEST_F(SearchResults, ChoosingAnotherWordEmptiesThePlacesAndTheText) {
+    search("ธรรม*");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    panel->showFirstPlace();
+    ASSERT_FALSE(view->reBody->document()->isEmpty());
+    const int row = Column(panel->stgWordFound, 0).indexOf(QStringLiteral("ธรรมะ"));
+    ASSERT_GE(row, 0);
+    panel->stgWordFound->setCurrentCell(row, 0);
+    EXPECT_EQ(Column(panel->stgWhereFound, 0), QStringList{"3"});
+    EXPECT_EQ(Column(panel->stgWhereFound, 1), QStringList{"2"});
+    EXPECT_EQ(panel->cbxWords->count(), 0);
+    EXPECT_TRUE(view->reBody->document()->isEmpty());
+
+    panel->stgWhereFound->setCurrentCell(0, 0);
+    EXPECT_EQ(Places(panel->cbxWords), QStringList{"1"});
+    panel->showFirstPlace();
+    EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๓"));
+    EXPECT_EQ(selectionStart(view), at(3, "ธรรมะ"));
+    EXPECT_EQ(panel->btnNext->isEnabled(), true) << "a second hit in the place";
+}
+
+TEST_F(SearchResults, HidingTheGridsAndShowingThemAgainKeepsTheDraggedHeight) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    EXPECT_EQ(panel->height(), 213);
+    EXPECT_EQ(panel->btnShowSearchResult->toolTip(), QStringLiteral("ซ่อนผลการค้นหา"));
+    // Drag the splitter 50 pixels down.
+    QWidget *bar = view->splSearch;
+    const QPoint from = bar->rect().center();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(0, 50), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, 50), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), 263);
+
+    view->btnShowSearchResultClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel->stgWordFound->isHidden());
+    EXPECT_TRUE(panel->stgWhereFound->isHidden());
+    EXPECT_EQ(panel->height(), 29 + 44) << "the summary line and the arrows remain";
+    EXPECT_FALSE(view->splSearch->isEnabled());
+    EXPECT_EQ(panel->btnShowSearchResult->toolTip(), QStringLiteral("แสดงผลการค้นหา"));
+
+    view->btnShowSearchResultClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(panel->stgWordFound->isHidden());
+    EXPECT_EQ(panel->height(), 263);
+    EXPECT_TRUE(view->splSearch->isEnabled());
+}
+
+TEST_F(SearchResults, GridColumnsTakeWholeHundredthsOfTheirWidth) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    view->resize(250 + 258, view->height());
+    QApplication::processEvents();
+    ASSERT_EQ(panel->stgWordFound->width(), 250);
+    EXPECT_EQ(panel->stgWordFound->columnWidth(0), 160);
+    EXPECT_EQ(panel->stgWordFound->columnWidth(1), 40);
+    EXPECT_EQ(panel->stgWhereFound->columnWidth(0), 120);
+    EXPECT_EQ(panel->stgWhereFound->columnWidth(1), 80);
+    EXPECT_EQ(panel->pnNavSearch->x(), (panel->pnBottom->width() - 403) / 2);
+}
+
+TEST_F(SearchResults, AnAtthakathaSearchCountsPagesAndShowsThePageHeader) {
+    search("บรรทัด", 1, 1);
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    EXPECT_EQ(main()->SearchCollection, 1);
+    EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในหน้า"));
+    EXPECT_TRUE(view->stNum->isHidden());
+    EXPECT_EQ(Places(panel->cbxWords), (QStringList{"1", "2", "3", "4"}));
+    panel->cbxWords->setCurrentIndex(1);
+    panel->ShowHit(SearchResultsPanel::Sender::None);
+    view->reBody->NotifyPosition();
+    EXPECT_EQ(view->reBody->FirstRow(), 25);
+    EXPECT_EQ(view->stPage->text(), QStringLiteral("๒"));
+    EXPECT_EQ(view->statusPanelText(2), QStringLiteral("หัวหน้า 2"));
+    EXPECT_EQ(view->lbBookName->text(), QStringLiteral("อรรถกถา เล่ม ๑"));
+}
+
+} // namespace
+} // namespace palora::views
