@@ -63,7 +63,6 @@ writer::Library SearchLibrary() {
 class SearchResults : public ::testing::Test {
 protected:
     SearchResults() {
-        QStandardPaths::setTestModeEnabled(true);
         m_library = SearchLibrary();
         writer::WriteLibrary(shell.appPath().toStdString(), m_library,
                              {writer::CompressionLevel::Fast});
