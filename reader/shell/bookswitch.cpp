@@ -1,5 +1,6 @@
 #include "reader/shell/bookswitch.h"
 
+#include "controls/listrows.h"
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "reader/shell/mainwindow.h"
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <utility>
@@ -24,14 +24,6 @@ namespace {
 const QColor TitleBackground(101, 75, 10);
 constexpr int ItemHeight = 36;
 constexpr int MostShownTogether = 2;
-
-class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
-    }
-};
 
 // A double click anywhere on the list opens, on a line or below the last one. It comes after
 // the list has handled it, so the check boxes and the highlight are the ones the user sees.
@@ -73,7 +65,7 @@ TfrmBookSwitch::TfrmBookSwitch(QWidget *owner, TfrmMain *main)
     cklBookList = new BookList(this, [this] { cklBookListDblClick(); });
     cklBookList->setObjectName(QStringLiteral("cklBookList"));
     cklBookList->setGeometry(60, 106, 461, 265);
-    cklBookList->setItemDelegate(new FixedHeightDelegate(cklBookList));
+    controls::SetFixedRowHeight(cklBookList, ItemHeight);
     cklBookList->setUniformItemSizes(true);
     cklBookList->setSelectionMode(QAbstractItemView::SingleSelection);
     cklBookList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

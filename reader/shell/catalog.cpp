@@ -1,5 +1,6 @@
 #include "reader/shell/catalog.h"
 
+#include "controls/listrows.h"
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "platform/thaicodec.h"
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <iterator>
@@ -41,15 +41,6 @@ constexpr int StripHeight = 37;
 const QString MilindapanhaCaption = QStringLiteral("มิลินทปัญหา");
 const QString VisuddhimaggaCaption = QStringLiteral("วิสุทธิมรรค");
 const QString BuddhadhammaCaption = QStringLiteral("พุทธธรรม");
-
-// Every row of the list is the same height, whatever the font asks for.
-class FixedRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
-    }
-};
 
 // The list box: Return typed in it and a double click anywhere in it go to the window, and a
 // press below the last line leaves the selection alone, as a list box of the platform did.
@@ -161,7 +152,7 @@ TfrmCntBook::TfrmCntBook(TfrmMain *main) : SkinnedDialog(main, WindowSize), m_ma
     lsbBookIndex->setObjectName(QStringLiteral("lsbBookIndex"));
     lsbBookIndex->setGeometry(frame, stripTop - 239, 425, 239);
     lsbBookIndex->setFont(ThaiFont(QStringLiteral("EucrosiaUPC"), 21, true));
-    lsbBookIndex->setItemDelegate(new FixedRowDelegate(lsbBookIndex));
+    controls::SetFixedRowHeight(lsbBookIndex, ItemHeight);
     lsbBookIndex->setUniformItemSizes(true);
     lsbBookIndex->setSelectionMode(QAbstractItemView::SingleSelection);
     lsbBookIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);

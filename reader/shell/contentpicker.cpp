@@ -1,5 +1,6 @@
 #include "reader/shell/contentpicker.h"
 
+#include "controls/listrows.h"
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "reader/shell/msgbox.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <utility>
@@ -22,14 +22,6 @@ const QColor PressedColor(128, 255, 128);
 constexpr int ItemHeight = 36;
 
 QFont TitleFont() { return SkinnedDialog::ThaiFont(QStringLiteral("EucrosiaUPC"), 21, true); }
-
-class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
-    }
-};
 
 // The list's double click and Return come after the list itself has handled them, so the
 // selection they act on is the one the user sees.
@@ -79,7 +71,7 @@ TfrmContent::TfrmContent(QWidget *owner, int *chosenHeading)
     ListBox1 = new HeadingList(this, [this] { btnOpenClick(); });
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(40, 92, 514, 261);
-    ListBox1->setItemDelegate(new FixedHeightDelegate(ListBox1));
+    controls::SetFixedRowHeight(ListBox1, ItemHeight);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "reader/shell/searchbox.h"
 
+#include "controls/listrows.h"
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "platform/thaicodec.h"
@@ -35,20 +36,6 @@ namespace {
 
 constexpr QSize WindowSize(608, 339);
 const QColor TitleBackground = controls::readercolors::fromColorValue(741996); // RGB(108, 82, 11)
-
-// The query box tells input methods that it expects Thai; there is no portable way to switch
-// the keyboard itself, so it takes whatever the input method delivers.
-class ThaiQueryEdit : public QLineEdit {
-public:
-    using QLineEdit::inputMethodQuery;
-    using QLineEdit::QLineEdit;
-
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
-        if (query == Qt::ImPreferredLanguage)
-            return QLocale(QLocale::Thai, QLocale::Thailand).name();
-        return QLineEdit::inputMethodQuery(query);
-    }
-};
 
 controls::TRGNBtn *RegionButton(QWidget *parent, const char *name, const QString &caption,
                                 QRect place) {
@@ -108,7 +95,7 @@ TfrmSearchBox::TfrmSearchBox(TfrmMain *main) : SkinnedDialog(main, WindowSize), 
     Label1->setFixedWidth(180 - 42 - 4);
     FitLabelText(Label1, font());
     edWordSearch = DropDownList(this, "edWordSearch", {180, 95}, 381);
-    auto *queryEdit = new ThaiQueryEdit(edWordSearch);
+    auto *queryEdit = new controls::ThaiLineEdit(edWordSearch);
     queryEdit->setAttribute(Qt::WA_InputMethodEnabled);
     queryEdit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     edWordSearch->setLineEdit(queryEdit);

@@ -1,5 +1,6 @@
 #include "reader/views/saraview.h"
 
+#include "controls/listrows.h"
 #include "controls/menulooks.h"
 #include "controls/tmyrichedit.h"
 #include "platform/fontmap.h"
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -72,28 +72,6 @@ protected:
     }
 };
 
-// The word box tells input methods that it expects Thai.
-class ThaiWordBox : public QLineEdit {
-public:
-    using QLineEdit::inputMethodQuery;
-    using QLineEdit::QLineEdit;
-
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
-        if (query == Qt::ImPreferredLanguage)
-            return QLocale(QLocale::Thai, QLocale::Thailand).name();
-        return QLineEdit::inputMethodQuery(query);
-    }
-};
-
-class ItemHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
-    }
-};
-
 QToolButton *PlaceFunction(QToolButton *button, int left) {
     button->setIconSize(QSize(30, 30));
     button->setGeometry(left, 3, 40, 40);
@@ -135,7 +113,7 @@ TfrmSara::TfrmSara(QWidget *parent) : shell::ReadingWindow("frmSara", parent) {
         Label1->setFont(platform::MapFont(QStringLiteral("AngsanaUPC"), pixels));
     // The word box does not switch the keyboard layout when it gets or loses the focus (there is
     // no portable way to): it asks input methods for Thai and takes whatever they deliver.
-    edWord = new ThaiWordBox(Panel1);
+    edWord = new controls::ThaiLineEdit(Panel1);
     edWord->setObjectName(QStringLiteral("edWord"));
     edWord->setGeometry(63, 1, 100, 44);
     edWord->setAttribute(Qt::WA_InputMethodEnabled);
@@ -167,7 +145,7 @@ TfrmSara::TfrmSara(QWidget *parent) : shell::ReadingWindow("frmSara", parent) {
     lsbWord->setObjectName(QStringLiteral("lsbWord"));
     lsbWord->setSelectionMode(QAbstractItemView::SingleSelection);
     lsbWord->setUniformItemSizes(true);
-    lsbWord->setItemDelegate(new ItemHeightDelegate(lsbWord));
+    controls::SetFixedRowHeight(lsbWord, ItemHeight);
     QPalette listColours = lsbWord->palette();
     listColours.setColor(QPalette::Base, TextBackground);
     lsbWord->setPalette(listColours);
