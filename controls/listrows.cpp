@@ -1,6 +1,10 @@
 #include "controls/listrows.h"
 
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
+
+#include <utility>
 
 namespace palora::controls {
 
@@ -28,6 +32,25 @@ QVariant ThaiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImPreferredLanguage)
         return QLocale(QLocale::Thai, QLocale::Thailand).name();
     return QLineEdit::inputMethodQuery(query);
+}
+
+OpeningList::OpeningList(QWidget *parent, std::function<void()> open)
+    : QListWidget(parent), m_open(std::move(open)) {}
+
+void OpeningList::mouseDoubleClickEvent(QMouseEvent *event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_open();
+}
+
+void OpeningList::keyPressEvent(QKeyEvent *event) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        event->accept();
+        m_open();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 } // namespace palora::controls

@@ -3,7 +3,10 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 namespace palora::controls {
 
@@ -18,6 +21,21 @@ public:
     using QLineEdit::QLineEdit;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+};
+
+// A list that opens what is chosen on a double click (anywhere on the list) and on Return
+// (without Ctrl or Alt). Both come after the list has handled them, so they act on the
+// selection the user sees.
+class OpeningList : public QListWidget {
+public:
+    OpeningList(QWidget *parent, std::function<void()> open);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::function<void()> m_open;
 };
 
 } // namespace palora::controls

@@ -11,11 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QSignalBlocker>
-
-#include <functional>
-#include <utility>
 
 namespace palora::shell {
 
@@ -24,24 +20,6 @@ namespace {
 const QColor TitleBackground(101, 75, 10);
 constexpr int ItemHeight = 36;
 constexpr int MostShownTogether = 2;
-
-// A double click anywhere on the list opens, on a line or below the last one. It comes after
-// the list has handled it, so the check boxes and the highlight are the ones the user sees.
-class BookList : public QListWidget {
-public:
-    BookList(QWidget *parent, std::function<void()> open)
-        : QListWidget(parent), m_open(std::move(open)) {}
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *event) override {
-        QListWidget::mouseDoubleClickEvent(event);
-        if (event->button() == Qt::LeftButton)
-            m_open();
-    }
-
-private:
-    std::function<void()> m_open;
-};
 
 } // namespace
 
@@ -62,7 +40,7 @@ TfrmBookSwitch::TfrmBookSwitch(QWidget *owner, TfrmMain *main)
     lbBookName->setPalette(titleColours);
     FitLabelText(lbBookName, font());
 
-    cklBookList = new BookList(this, [this] { cklBookListDblClick(); });
+    cklBookList = new controls::OpeningList(this, [this] { cklBookListDblClick(); });
     cklBookList->setObjectName(QStringLiteral("cklBookList"));
     cklBookList->setGeometry(60, 106, 461, 265);
     controls::SetFixedRowHeight(cklBookList, ItemHeight);

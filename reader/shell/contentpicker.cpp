@@ -8,10 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
-
-#include <functional>
-#include <utility>
 
 namespace palora::shell {
 
@@ -22,32 +18,6 @@ const QColor PressedColor(128, 255, 128);
 constexpr int ItemHeight = 36;
 
 QFont TitleFont() { return SkinnedDialog::ThaiFont(QStringLiteral("EucrosiaUPC"), 21, true); }
-
-// The list's double click and Return come after the list itself has handled them, so the
-// selection they act on is the one the user sees.
-class HeadingList : public QListWidget {
-public:
-    HeadingList(QWidget *parent, std::function<void()> open)
-        : QListWidget(parent), m_open(std::move(open)) {}
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *event) override {
-        QListWidget::mouseDoubleClickEvent(event);
-        if (event->button() == Qt::LeftButton)
-            m_open();
-    }
-    void keyPressEvent(QKeyEvent *event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->accept();
-            m_open();
-            return;
-        }
-        QListWidget::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_open;
-};
 
 } // namespace
 
@@ -68,7 +38,7 @@ TfrmContent::TfrmContent(QWidget *owner, int *chosenHeading)
     titleColours.setColor(QPalette::WindowText, Qt::white);
     Label1->setPalette(titleColours);
 
-    ListBox1 = new HeadingList(this, [this] { btnOpenClick(); });
+    ListBox1 = new controls::OpeningList(this, [this] { btnOpenClick(); });
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(40, 92, 514, 261);
     controls::SetFixedRowHeight(ListBox1, ItemHeight);
