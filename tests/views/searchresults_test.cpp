@@ -295,6 +295,24 @@ TEST_F(SearchResults, EveryHitOfTheVolumeIsMarkedAndAHitOverALineBreakWhole) {
     EXPECT_EQ(selectionStart(view), at(1, "ติ"));
 }
 
+TEST_F(SearchResults, ASamePlaceSearchCountsPlacesAndMarksEveryPhrase) {
+    EXPECT_EQ(search("ธรรม ศีล", 0x10), QString());
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม ศีล")});
+    ASSERT_FALSE(Column(panel->stgWhereFound, 0).isEmpty());
+    EXPECT_EQ(Column(panel->stgWhereFound, 0).first(), QStringLiteral("1"));
+    EXPECT_EQ(Column(panel->stgWhereFound, 1).first(), QStringLiteral("1"))
+        << "one place, however often the phrases stand in it";
+    panel->showFirstPlace();
+    QTest::qWait(50);
+    using Marks = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(MarksOn(view, 1), (Marks{{0, 4}, {5, 3}})) << "each phrase of the place";
+    EXPECT_EQ(selectionStart(view), at(1, "ธรรม"));
+    EXPECT_EQ(view->stNum->text(), QStringLiteral("๑"));
+}
+
 TEST_F(SearchResults, ChoosingAnotherWordEmptiesThePlacesAndTheText) {
     search("ธรรม*");
     TfrmBodyHCNT *view = resultsView();
