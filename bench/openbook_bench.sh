@@ -6,14 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-tool=$build/tools/palora-lib/palora-lib
-library=build/bench-data/demo-full
-
-if [[ ! -f $library/bible/DIC.SDB ]]; then
-  echo "openbook_bench: making the full demo library in $library"
-  rm -rf "$library"
-  "$tool" demo "$library" --scale full --level 1 >/dev/null
-fi
-# Files changed in the last two seconds are never served from the reader's caches.
-sleep 2
+source bench/full_demo.sh
 QT_QPA_PLATFORM=offscreen "$build/bench/openbook_bench" "$library" --benchmark_min_time=2

@@ -272,24 +272,19 @@ void TfrmMainMenu::exitJob() {
     }
 }
 
-void TfrmMainMenu::btnToolsClick() {
-    if (m_leaving)
-        return;
-    hide();
-    close();
-    QApplication::processEvents();
-    if (m_main != nullptr)
-        m_main->ShowSearchBox();
-}
+void TfrmMainMenu::btnToolsClick() { leaveFor(&TfrmMain::ShowSearchBox); }
 
-void TfrmMainMenu::btnDonateClick() {
+void TfrmMainMenu::btnDonateClick() { leaveFor(&TfrmMain::ShowDonors); }
+
+void TfrmMainMenu::leaveFor(void (TfrmMain::*job)()) {
     if (m_leaving)
         return;
+    // The menu is off the screen before the window of the job comes up.
     hide();
     close();
     QApplication::processEvents();
     if (m_main != nullptr)
-        m_main->ShowDonors();
+        (m_main->*job)();
 }
 
 void TfrmMainMenu::btnGuideClick() {

@@ -62,6 +62,7 @@ private:
     void leaveTimerTick();
     void catalogJob();
     void exitJob();
+    void leaveFor(void (TfrmMain::*job)());
 
     QPointer<TfrmMain> m_main;
     QPointer<QLabel> m_banner; // the main window's title banner, whose hint the menu holds
