@@ -23,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -410,6 +411,31 @@ TEST_F(SearchBox, ProgressMovesTheBarOfTheOpenDialogOnly) {
     }
     EXPECT_EQ(frmSearchBox, nullptr);
     ReportSearchProgress(50);
+}
+
+// A scan of every volume: each step the search reports is painted at once, while the search
+// still runs, so the bar is seen to move.
+TEST_F(SearchBox, ASearchOverEveryVolumePaintsTheBarAtEachStep) {
+    struct PaintedValues : QObject {
+        std::vector<int> values;
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (event->type() == QEvent::Paint)
+                values.push_back(static_cast<QProgressBar *>(watched)->value());
+            return false;
+        }
+    } painted;
+    // Part of a word: the word index has no row for it, so every volume text is scanned.
+    const auto dialog = open(U("รรทั"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->pgbar1->installEventFilter(&painted);
+    search([&] { dialog->btnSearchClick(); });
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_FALSE(painted.values.empty());
+    EXPECT_TRUE(std::is_sorted(painted.values.begin(), painted.values.end()));
+    EXPECT_EQ(painted.values.back(), 100);
+    const auto between = std::count_if(painted.values.begin(), painted.values.end(),
+                                       [](int v) { return v > 0 && v < 100; });
+    EXPECT_GE(between, 10) << "the bar moves in steps, one a volume";
 }
 
 TEST_F(SearchBox, ACanonViewPresetsItsCollectionAndVolume) {
