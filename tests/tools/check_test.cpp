@@ -99,38 +99,40 @@ void ExpectEachListed(std::span<const Damage> damages, bool search) {
 TEST(Check, EachDamageIsListedWithItsFile) {
     const Damage damages[] = {
         {"link to a missing page",
-         [](Library &l) { l.tipitakaLinks[{1, 3}] = {2, 9}; }, nullptr, "link/TA.LNK",
-         "links to Atthakatha volume 2 page 9, which does not exist"},
+         [](Library &l) {
+             l.tipitakaLinks[{1, 3}] = {2, 9};
+         },
+         nullptr, "link/TA.LNK", "links to Atthakatha volume 2 page 9, which does not exist"},
         {"link to a missing item",
-         [](Library &l) { l.atthakathaLinks[{1, 2}] = {2, 40}; }, nullptr, "link/AT.LNK",
-         "links to Tipitaka volume 2 item 40, which does not exist"},
+         [](Library &l) {
+             l.atthakathaLinks[{1, 2}] = {2, 40};
+         },
+         nullptr, "link/AT.LNK", "links to Tipitaka volume 2 item 40, which does not exist"},
         {"link to a missing volume",
-         [](Library &l) { l.tipitakaLinks[{1, 3}] = {3, 1}; }, nullptr, "link/TA.LNK",
-         "Atthakatha volume 3 page 1, which does not exist"},
-        {"heading past the text",
-         [](Library &l) { l.tipitaka[1].headingLines[1] = 90; }, nullptr, "TDAT02.DAT",
-         "heading 2 is at line 90, past the text's 90 lines"},
+         [](Library &l) {
+             l.tipitakaLinks[{1, 3}] = {3, 1};
+         },
+         nullptr, "link/TA.LNK", "Atthakatha volume 3 page 1, which does not exist"},
+        {"heading past the text", [](Library &l) { l.tipitaka[1].headingLines[1] = 90; }, nullptr,
+         "TPTDB.PAK (TDAT02.TDB)", "heading 2 is at line 90, past the text's 90 lines"},
         {"contents and heading table disagree",
-         [](Library &l) { l.atthakatha[0].contents.push_back("x"); }, nullptr, "ADAT01.DAT",
+         [](Library &l) { l.atthakatha[0].contents.push_back("x"); }, nullptr,
+         "ATTDB.PAK (ADAT01.TDB)",
          "the contents have 3 headings but the heading table has 2 entries"},
         {"page table out of order",
          [](Library &l) { std::swap(l.tipitaka[0].pages[1], l.tipitaka[0].pages[2]); }, nullptr,
-         "TDAT01.DAT", "the page table is out of order: page 3"},
-        {"page past the text",
-         [](Library &l) { l.atthakatha[1].pages[1].last = 80; }, nullptr, "ADAT02.DAT",
-         "page 2 has lines 40 to 80, outside the text's 80 lines"},
-        {"page headers missing",
-         [](Library &l) { l.atthakatha[1].pageHeaders.pop_back(); }, nullptr, "ADAT02.DAT",
-         "there are 2 pages but 1 page headers"},
-        {"item past the text",
-         [](Library &l) { l.tipitaka[1].items[5].last = 95; }, nullptr, "TDAT02.DAT",
-         "item 6 has lines 75 to 95"},
+         "TPPDB.PAK (TDAT01.PDB)", "the page table is out of order: page 3"},
+        {"page past the text", [](Library &l) { l.atthakatha[1].pages[1].last = 80; }, nullptr,
+         "ATPDB.PAK (ADAT02.PDB)", "page 2 has lines 40 to 80, outside the text's 80 lines"},
+        {"page headers missing", [](Library &l) { l.atthakatha[1].pageHeaders.pop_back(); },
+         nullptr, "ATPHD.PAK (ADAT02.PHD)", "there are 2 pages but 1 page headers"},
+        {"item past the text", [](Library &l) { l.tipitaka[1].items[5].last = 95; }, nullptr,
+         "TPNDB.PAK (volume 2)", "item 6 has lines 75 to 95"},
         {"single book heading past its text",
          [](Library &l) { l.buddhadhamma->headingLines[1] = 50; }, nullptr, "PUTTA.TDB",
          "heading 2 is at line 50"},
-        {"article without its headword",
-         [](Library &l) { (*l.encyclopedia)[1].article = "x\r\n"; }, nullptr, "SARA.DAT",
-         "article 2 does not begin with its headword"},
+        {"article without its headword", [](Library &l) { (*l.encyclopedia)[1].article = "x\r\n"; },
+         nullptr, "SARA.DAT", "article 2 does not begin with its headword"},
         {"missing member", nullptr,
          [](const fs::path &root) {
              test::WriteBytes(root / "bible/TPTOC.PAK",
@@ -159,8 +161,8 @@ TEST(Check, EachDamageIsListedWithItsFile) {
          [](const fs::path &root) { fs::remove(root / "others/SARA.DAT"); }, "others/SARA.DAT",
          "cannot open the file"},
         {"chant archive missing", nullptr,
-         [](const fs::path &root) { fs::remove(root / "others/auppa.pak"); },
-         "others/auppa.pak", "cannot open the file"},
+         [](const fs::path &root) { fs::remove(root / "others/auppa.pak"); }, "others/auppa.pak",
+         "cannot open the file"},
     };
     ExpectEachListed(damages, false);
 }
@@ -251,7 +253,8 @@ TEST(Check, EachSearchFileDamageIsListedWithItsFile) {
          "bible/DIC.SDB", "is not in byte order: line 2 comes before line 1"},
         {"word list repeats a word", nullptr,
          [](const fs::path &root) {
-             Rewrite(root / "bible/DIC.SDB", [](std::string &b) { b += b.substr(0, b.find('\n') + 1); });
+             Rewrite(root / "bible/DIC.SDB",
+                     [](std::string &b) { b += b.substr(0, b.find('\n') + 1); });
          },
          "bible/DIC.SDB", "holds a word twice"},
         {"word list with an empty line", nullptr,
@@ -272,10 +275,14 @@ TEST(Check, EachSearchFileDamageIsListedWithItsFile) {
          },
          "bible/TPSDB.PAK", "word 1: a word's hit list lies outside the file"},
         {"more hits claimed than packed", nullptr,
-         [](const fs::path &root) { PlantHits(root, Collection::Atthakatha, 2, {{1, 0}}, 1); },
+         [](const fs::path &root) {
+             PlantHits(root, Collection::Atthakatha, 2, {{1, 0}}, 1);
+         },
          "bible/ATSDB.PAK", "word 3: a word's hit list is damaged"},
         {"hits out of order", nullptr,
-         [](const fs::path &root) { PlantHits(root, Collection::Tipitaka, 3, {{2, 10}, {1, 20}}); },
+         [](const fs::path &root) {
+             PlantHits(root, Collection::Tipitaka, 3, {{2, 10}, {1, 20}});
+         },
          "bible/TPSDB.PAK", "word 4: hit 2 (volume 1, offset 20) is out of order"},
         {"a hit twice", nullptr,
          [](const fs::path &root) {
@@ -283,10 +290,14 @@ TEST(Check, EachSearchFileDamageIsListedWithItsFile) {
          },
          "bible/TPSDB.PAK", "word 4: hit 3 (volume 2, offset 4) is out of order"},
         {"hit in volume 3 of 2", nullptr,
-         [](const fs::path &root) { PlantHits(root, Collection::Tipitaka, 0, {{1, 0}, {3, 0}}); },
+         [](const fs::path &root) {
+             PlantHits(root, Collection::Tipitaka, 0, {{1, 0}, {3, 0}});
+         },
          "bible/TPSDB.PAK", "word 1: hit 2 (volume 3, offset 0) names a volume outside"},
         {"hit in volume 0", nullptr,
-         [](const fs::path &root) { PlantHits(root, Collection::Atthakatha, 0, {{0, 0}}); },
+         [](const fs::path &root) {
+             PlantHits(root, Collection::Atthakatha, 0, {{0, 0}});
+         },
          "bible/ATSDB.PAK", "word 1: hit 1 (volume 0, offset 0) names a volume outside"},
         {"hit just past its text", nullptr,
          [](const fs::path &root) {
@@ -295,7 +306,9 @@ TEST(Check, EachSearchFileDamageIsListedWithItsFile) {
          },
          "bible/TPSDB.PAK", "lies outside the volume's text"},
         {"hit before its text", nullptr,
-         [](const fs::path &root) { PlantHits(root, Collection::Atthakatha, 0, {{1, -1}}); },
+         [](const fs::path &root) {
+             PlantHits(root, Collection::Atthakatha, 0, {{1, -1}});
+         },
          "bible/ATSDB.PAK", "hit 1 (volume 1, offset -1) lies outside the volume's text"},
         {"counts too long", nullptr,
          [](const fs::path &root) {
@@ -327,8 +340,7 @@ TEST(Check, EachSearchFileDamageIsListedWithItsFile) {
          "bible/TPSNDB.PAK", "TPNUM01.SDB record 3 overlaps the place before it (place 3"},
         {"place starts after it ends", nullptr,
          [](const fs::path &root) {
-             ChangePlaces(root, Collection::Atthakatha,
-                          [](auto &p) { p[1].start = p[1].end + 1; });
+             ChangePlaces(root, Collection::Atthakatha, [](auto &p) { p[1].start = p[1].end + 1; });
          },
          "bible/ATSPDB.PAK", "ADAT01.SPD record 2 starts after it ends"},
         {"place past its text", nullptr,

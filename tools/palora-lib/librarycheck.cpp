@@ -159,8 +159,8 @@ private:
         return result;
     }
 
-    void checkPageTable(const std::string &where, const std::vector<PageRange> &pages,
-                        int lines, bool gapsAllowed) {
+    void checkPageTable(const std::string &where, const std::vector<PageRange> &pages, int lines,
+                        bool gapsAllowed) {
         std::int64_t previousLast = -1;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const PageRange &page = pages[i];
@@ -175,8 +175,7 @@ private:
                                    " lines");
             } else if (page.first <= previousLast) {
                 problem(where, "the page table is out of order: " + name + " starts at line " +
-                                   Number(page.first) + ", not after line " +
-                                   Number(previousLast));
+                                   Number(page.first) + ", not after line " + Number(previousLast));
             }
             previousLast = std::max<std::int64_t>(previousLast, page.last);
         }
@@ -191,8 +190,8 @@ private:
         for (std::size_t i = 0; i < headingLines.size(); ++i) {
             if (headingLines[i] >= lines)
                 problem(where, "heading " + Number(long(i) + 1) + " is at line " +
-                                   Number(headingLines[i]) + ", past the text's " +
-                                   Number(lines) + " lines");
+                                   Number(headingLines[i]) + ", past the text's " + Number(lines) +
+                                   " lines");
         }
     }
 
@@ -211,8 +210,8 @@ private:
                 problem(where, name + " has lines " + Number(first) + " to " + Number(last) +
                                    ", outside the text's " + Number(lines) + " lines");
             else if (first <= previousLast)
-                problem(where, name + " starts at line " + Number(first) +
-                                   ", inside the item before it");
+                problem(where,
+                        name + " starts at line " + Number(first) + ", inside the item before it");
             previousLast = std::max(previousLast, last);
         }
     }
@@ -268,41 +267,44 @@ private:
                 }
                 complete = complete && directory.has_value();
             }
-            const std::string where = JoinPath(bible, canon::MemberName(collection, Kind::Text,
-                                                                        volume));
+            // A problem is told at the table that holds it: the archive and its member.
+            auto at = [&](Kind kind) {
+                return JoinPath(bible, canon::ArchiveName(collection, kind)) + " (" +
+                       canon::MemberName(collection, kind, volume) + ")";
+            };
+            const std::string where = at(Kind::Text);
             if (itemTable)
-                facts.itemBlocks[std::size_t(volume - 1)] =
-                    itemTable->substr(std::min(itemTable->size(),
-                                               std::size_t(volume - 1) * canon::ItemBlockBytes),
-                                      canon::ItemBlockBytes);
+                facts.itemBlocks[std::size_t(volume - 1)] = itemTable->substr(
+                    std::min(itemTable->size(), std::size_t(volume - 1) * canon::ItemBlockBytes),
+                    canon::ItemBlockBytes);
             if (!complete)
                 continue;
             guarded(where, [&] {
                 const std::string text = canon::ReadText(bible, collection, volume);
                 const int lines = static_cast<int>(CountTextLines(text));
                 const auto contents = canon::ReadContents(bible, collection, volume);
-                checkHeadings(where, contents.size(),
+                checkHeadings(at(Kind::HeadingLines), contents.size(),
                               canon::ReadHeadingLines(bible, collection, volume), lines);
                 const auto pages = canon::ReadPageRanges(bible, collection, volume);
                 facts.pages[std::size_t(volume - 1)] = pages;
-                checkPageTable(where, pages, lines, true);
+                checkPageTable(at(Kind::PageRanges), pages, lines, true);
                 if (!tipitaka) {
                     const auto headers = canon::ReadPageHeaders(bible, volume);
                     if (headers.size() != pages.size())
-                        problem(where, "there are " + Number(long(pages.size())) +
-                                           " pages but " + Number(long(headers.size())) +
-                                           " page headers");
+                        problem(at(Kind::PageHeaders),
+                                "there are " + Number(long(pages.size())) + " pages but " +
+                                    Number(long(headers.size())) + " page headers");
                 }
                 if (tipitaka && itemTable)
-                    checkItems(where, facts.itemBlocks[std::size_t(volume - 1)], lines);
+                    checkItems(itemPath + " (volume " + Number(volume) + ")",
+                               facts.itemBlocks[std::size_t(volume - 1)], lines);
             });
         }
         return facts;
     }
 
     static std::string ListName(Collection collection) {
-        return collection == Collection::Tipitaka ? catalog::TipitakaList
-                                                  : catalog::AtthakathaList;
+        return collection == Collection::Tipitaka ? catalog::TipitakaList : catalog::AtthakathaList;
     }
 
     void checkLinks(const VolumeFacts &tipitaka, const VolumeFacts &atthakatha) {
@@ -419,9 +421,8 @@ private:
             return;
         const std::string index = JoinPath(others, saraproc::IndexFile);
         if (headwords.size() != std::size_t(articles))
-            problem(index, "holds " + Number(articles) + " articles but " +
-                               saraproc::WordListFile + " has " +
-                               Number(long(headwords.size())) + " headwords");
+            problem(index, "holds " + Number(articles) + " articles but " + saraproc::WordListFile +
+                               " has " + Number(long(headwords.size())) + " headwords");
         for (int n = 0; n < articles; ++n) {
             guarded(JoinPath(others, saraproc::ArticleFile), [&] {
                 const std::string article = saraproc::ReadEntry(others, n);
@@ -566,8 +567,7 @@ private:
         for (std::size_t i = 0; i < hits.size(); ++i) {
             const searchproc::HitRecord &hit = hits[i];
             const std::string which = "hit " + Number(long(i) + 1) + " (volume " +
-                                      Number(hit.volume) + ", offset " + Number(hit.offset) +
-                                      ")";
+                                      Number(hit.volume) + ", offset " + Number(hit.offset) + ")";
             if (i > 0 && std::pair(hits[i - 1].volume, hits[i - 1].offset) >=
                              std::pair(hit.volume, hit.offset))
                 return which + " is out of order";
@@ -590,8 +590,8 @@ private:
         guarded(path, [&] {
             const std::uint64_t size = ReadOnlyFile(path).size();
             if (size != 1024) {
-                problem(path, "has " + Number(long(size)) +
-                                  " bytes; the character counts need 1024");
+                problem(path,
+                        "has " + Number(long(size)) + " bytes; the character counts need 1024");
                 return;
             }
             const auto counts = searchproc::ReadCharacterCounts(bible, collection);
@@ -654,9 +654,9 @@ private:
             else if (place.start <= previousEnd)
                 fault = "overlaps the place before it";
             if (!fault.empty()) {
-                problem(path, member + " record " + Number(long(i) + 1) + " " + fault +
-                                  " (place " + Number(place.number) + ", bytes " +
-                                  Number(place.start) + " to " + Number(place.end) + ")");
+                problem(path, member + " record " + Number(long(i) + 1) + " " + fault + " (place " +
+                                  Number(place.number) + ", bytes " + Number(place.start) + " to " +
+                                  Number(place.end) + ")");
                 ++faults;
             }
             previousStart = std::max<std::int64_t>(previousStart, place.start);
