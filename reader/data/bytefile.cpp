@@ -85,7 +85,7 @@ std::string ReadWholeFile(const std::string &path) {
 
 namespace palora {
 
-void WriteWholeFile(const std::string &path, std::string_view bytes) {
+void WriteWholeFile(const std::string &path, std::string_view bytes, Durability durability) {
     const std::string temporary = path + ".part";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -102,6 +102,12 @@ void WriteWholeFile(const std::string &path, std::string_view bytes) {
             throw DataError(path, fault);
         }
         done += static_cast<std::size_t>(wrote);
+    }
+    if (durability == Durability::Kept && ::fdatasync(fd) != 0) {
+        const std::string fault = SystemFault("cannot write the file to the disk");
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw DataError(path, fault);
     }
     if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string fault = SystemFault("cannot finish writing the file");

@@ -35,8 +35,14 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 std::string ReadWholeFile(const std::string &path);
 
+// Whether a write must outlast a power cut: the user's own files must, tables that are made
+// again need not.
+enum class Durability { Replaceable, Kept };
+
 // Writes the file whole under a temporary name and renames it into place, so that a reader
-// never sees half of it. Throws DataError naming the file.
-void WriteWholeFile(const std::string &path, std::string_view bytes);
+// never sees half of it, and a killed writer leaves the earlier file. Kept files reach the disk
+// before the rename. Throws DataError naming the file.
+void WriteWholeFile(const std::string &path, std::string_view bytes,
+                    Durability durability = Durability::Replaceable);
 
 } // namespace palora

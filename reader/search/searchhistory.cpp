@@ -5,6 +5,7 @@
 #include "reader/data/textlines.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace palora::searchhistory {
 
@@ -60,7 +61,17 @@ std::vector<std::string> ReadHistory(const std::string &path) {
 }
 
 void WriteHistory(const std::string &path, const std::vector<std::string> &entries) {
-    WriteWholeFile(path, FormatHistory(entries));
+    WriteWholeFile(path, FormatHistory(entries), Durability::Kept);
+}
+
+void SaveQuery(const std::string &path, std::string_view query) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error) || error;
+    std::vector<std::string> entries;
+    if (exists)
+        entries = ParseHistory(ReadWholeFile(path)); // throws when unreadable: nothing is lost
+    if (AddQuery(entries, query))
+        WriteHistory(path, entries);
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {

@@ -11,8 +11,8 @@ namespace palora::searchhistory {
 
 inline constexpr const char *HistoryFileName = "hissearch.dat";
 
-// Only the first megabyte of a history is read: tens of thousands of queries, more than a
-// drop-down list can usefully offer. A longer file loses its oldest entries at the next save.
+// The dialog offers only the first megabyte of a history: tens of thousands of queries, more
+// than a drop-down list can usefully offer. Saving keeps the whole file.
 inline constexpr std::size_t MaxHistoryBytes = 1 << 20;
 
 // The entries of a history file's bytes. Lines end at CR LF, a lone CR or a lone LF, and a zero
@@ -39,5 +39,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // Puts `query` first unless an entry already equals it ignoring case; an entry already there
 // keeps its place. True when it was added.
 bool AddQuery(std::vector<std::string> &entries, std::string_view query);
+
+// Adds `query` to the history file at `path` (made when missing) and saves it when it changed.
+// Every entry of the file is kept, however long it is. A file that exists but cannot be read
+// is left alone rather than replaced by a history of one query. Throws DataError naming the
+// file.
+void SaveQuery(const std::string &path, std::string_view query);
 
 } // namespace palora::searchhistory

@@ -263,11 +263,9 @@ void TfrmSearchBox::saveHistory(const QString &query) {
     // The file holds the list the dialog shows, in bytes: entries the code page cannot show
     // are saved as they were read.
     const std::string file = QFile::encodeName(path).toStdString();
-    std::vector<std::string> history = searchhistory::ReadHistory(file);
-    searchhistory::AddQuery(history, platform::ToWindows874(query));
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
-        searchhistory::WriteHistory(file, history);
+        searchhistory::SaveQuery(file, platform::ToWindows874(query));
     } catch (const DataError &error) {
         // The search itself succeeded; only the history misses this query.
         m_main->showError(

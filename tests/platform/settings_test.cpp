@@ -8,6 +8,12 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 namespace palora::platform {
 namespace {
 
@@ -86,6 +92,37 @@ TEST_F(SettingsTest, AMachineFileThatCannotBeWrittenIsReported) {
                        QString::fromStdString((m_dir / "blocked" / "machine").string()));
     EXPECT_FALSE(InstallPathSetting().set(QStringLiteral("/opt/velumora/")));
     EXPECT_EQ(InstallPathSetting().get(), QString());
+}
+
+// The settings file is replaced whole: a writer killed at any moment leaves every value readable
+// as one of the texts written, never a cut file or a missing value.
+TEST_F(SettingsTest, AWriterKilledAtAnyMomentLeavesEveryValueWhole) {
+    const QString filler(20000, QLatin1Char('x')); // a file that takes a while to write
+    WriteSetting(SettingScope::User, QStringLiteral("Filler"), filler);
+    ShowPrefaceSetting().set(false);
+    ShowIntroSetting().set(true);
+    std::mt19937 random(1215);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            for (int i = 0;; ++i) {
+                ShowPrefaceSetting().set(i % 2 == 0);
+                ShowIntroSetting().set(i % 2 != 0);
+            }
+        }
+        ASSERT_GT(writer, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        for (const QString &name : {QStringLiteral("Show Preface"), QStringLiteral("Show Intro")}) {
+            const QString value = ReadSetting(SettingScope::User, name);
+            EXPECT_TRUE(value == QStringLiteral("0") || value == QStringLiteral("1"))
+                << name.toStdString() << " = \"" << value.toStdString() << '"';
+        }
+        EXPECT_EQ(ReadSetting(SettingScope::User, QStringLiteral("Filler")), filler);
+    }
 }
 
 } // namespace

@@ -147,5 +147,37 @@ TEST(SearchHistory, AFailedSaveLeavesTheEarlierHistoryWhole) {
                  DataError);
 }
 
+// Saving reads the whole file, not the part the dialog offers: however long the history,
+// nothing of it is lost, and a query already far down keeps its place.
+TEST(SearchHistory, SavingAQueryKeepsEveryEntryOfAHugeHistory) {
+    test::TempDir folder;
+    const std::filesystem::path path = folder / HistoryFileName;
+    Entries old;
+    while (old.size() * 12 < 3 * MaxHistoryBytes)
+        old.push_back("query " + std::to_string(old.size()));
+    WriteHistory(path.string(), old);
+
+    SaveQuery(path.string(), "newest");
+    Entries expected = old;
+    expected.insert(expected.begin(), "newest");
+    EXPECT_EQ(ParseHistory(test::ReadBytes(path)), expected);
+
+    SaveQuery(path.string(), old.back()); // far past the first megabyte
+    EXPECT_EQ(ParseHistory(test::ReadBytes(path)), expected);
+
+    const std::filesystem::path fresh = folder / "fresh.dat";
+    SaveQuery(fresh.string(), "first");
+    EXPECT_EQ(test::ReadBytes(fresh), "first\r\n");
+}
+
+// A history that is there but cannot be read is not replaced by one of a single query.
+TEST(SearchHistory, SavingOverAnUnreadableHistoryChangesNothing) {
+    test::TempDir folder;
+    const std::filesystem::path path = folder / HistoryFileName;
+    std::filesystem::create_directory(path);
+    EXPECT_THROW(SaveQuery(path.string(), "newest"), DataError);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 } // namespace
 } // namespace palora::searchhistory

@@ -1,0 +1,90 @@
+// The user's own files outlive what happens to the process writing them: a writer killed at any
+// moment leaves the earlier history or the new one, never a mix or nothing, and a disk that
+// fills up mid-write leaves the earlier history whole.
+#include "reader/data/dataerror.h"
+#include "reader/search/searchhistory.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace palora::searchhistory {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// Two histories big enough that writing one takes a while, so that kills land mid-write.
+Entries Generation(char mark) {
+    Entries entries;
+    for (int i = 0; i < 4000; ++i)
+        entries.push_back(std::string(1, mark) + " query " + std::to_string(i));
+    return entries;
+}
+
+// Runs `work` in a child process; returns its process id.
+template <typename Work> pid_t Spawn(Work work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    return child;
+}
+
+TEST(UserFiles, AHistoryWriterKilledAtAnyMomentLeavesAWholeHistory) {
+    test::TempDir folder;
+    const std::string path = (folder / HistoryFileName).string();
+    const Entries first = Generation('a');
+    const Entries second = Generation('b');
+    WriteHistory(path, first);
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t writer = Spawn([&] {
+            for (int i = 0;; ++i)
+                WriteHistory(path, i % 2 == 0 ? second : first);
+        });
+        ASSERT_GT(writer, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const Entries found = ReadHistory(path);
+        ASSERT_TRUE(found == first || found == second) << found.size() << " entries";
+    }
+}
+
+// A file size limit makes the write fail as a full disk does, for root too.
+TEST(UserFiles, ADiskThatFillsUpMidWriteLeavesTheEarlierHistory) {
+    test::TempDir folder;
+    const std::string path = (folder / HistoryFileName).string();
+    WriteHistory(path, {"older", "oldest"});
+    const pid_t writer = Spawn([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WriteHistory(path, Generation('c'));
+        } catch (const DataError &error) {
+            ::_exit(error.path() == path ? 0 : 2); // told, naming the history
+        }
+        ::_exit(1);
+    });
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save is told, naming the file";
+    EXPECT_EQ(ReadHistory(path), (Entries{"older", "oldest"}));
+}
+
+} // namespace
+} // namespace palora::searchhistory
