@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <new>
 
 namespace palora::shell {
 
@@ -159,6 +160,12 @@ void TfrmMain::RunRequest() {
                       QString::fromLocal8Bit(error.path()),
                   QString::fromLocal8Bit(error.fault()));
         // With no book to show, the page goes and the main menu comes back.
+        if (OpenBooks.isEmpty())
+            UpdateMainPage();
+    } catch (const std::bad_alloc &) {
+        // The readers refuse sizes no book has; this is a machine short of memory.
+        showError(QStringLiteral("หน่วยความจำไม่พอ (not enough memory to open this book)"),
+                  QString());
         if (OpenBooks.isEmpty())
             UpdateMainPage();
     }
