@@ -18,6 +18,7 @@
 #include "reader/shell/contentpicker.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/searchbox.h"
+#include "reader/views/printing.h"
 #include "reader/views/searchresults.h"
 #include "reader/views/viewicons.h"
 #include "reader/views/viewparts.h"
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -167,8 +169,8 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     connect(btnSearch, &QToolButton::clicked, this, searchFromHere);
     connect(N4, &QAction::triggered, this, searchFromHere);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::pressBookSwitch);
-    connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHCNT::pressPrint);
-    connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHCNT::pressPrint);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHCNT::btnPrintClick);
+    connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHCNT::pimSelPrintClick);
     connect(stNum, &ClickLabel::clicked, this, &TfrmBodyHCNT::stNumClick);
     connect(stPage, &ClickLabel::clicked, this, &TfrmBodyHCNT::stPageClick);
     // Return runs the jump and goes no further; so does leaving the box, changed or not.
@@ -591,6 +593,103 @@ void TfrmBodyHCNT::PopupMenu1Popup() {
 // The canon view does not sort: the list is in order after every request.
 void TfrmBodyHCNT::pressBookSwitch() { shell::RunBookSwitch(this, false); }
 // Printing comes with its own issue.
-void TfrmBodyHCNT::pressPrint() {}
+void TfrmBodyHCNT::pressPrint() { btnPrintClick(); }
+
+printplan::Numbering TfrmBodyHCNT::printNumbering(int lineCount) const {
+    const int v = volume();
+    printplan::Numbering numbering;
+    numbering.kind = printplan::Numbering::Kind::BookPages;
+    printplan::BookPages &pages = numbering.pages;
+    // A page past the table has no first line: the text's end stands for it.
+    auto orEnd = [lineCount](int line) { return line < 0 ? lineCount : line; };
+    switch (collection()) {
+    case shell::TipitakaCollection:
+        tipiproc::SetTipiPath(bibleFolder());
+        pages.pageOfLine = [v](int line) { return tipiproc::TipiLineToPage(v, line) + 1; };
+        pages.firstLineOfPage = [=](int page) { return orEnd(tipiproc::TipiPageToLine(v, page)); };
+        pages.endOfPage = [=](int page) { return orEnd(tipiproc::TipiPageToLine(v, page + 1)); };
+        pages.lastPage = tipiproc::TipiLineToPage(v, lineCount) + 1;
+        break;
+    case shell::AtthakathaCollection:
+        attaproc::SetAttaPath(bibleFolder());
+        pages.pageOfLine = [v](int line) { return attaproc::AttaLineToPage(v, line) + 1; };
+        pages.firstLineOfPage = [=](int page) { return orEnd(attaproc::AttaPageToLine(v, page)); };
+        pages.endOfPage = [=](int page) { return orEnd(attaproc::AttaPageToLine(v, page + 1)); };
+        pages.firstPage = attaproc::AttaLineToPage(v, 1) + 1;
+        pages.lastPage = attaproc::AttaLineToPage(v, lineCount) + 1;
+        break;
+    case shell::VisuddhimaggaCollection:
+        wisutproc::SetFolder(othersFolder());
+        pages.pageOfLine = [](int line) { return wisutproc::PageOfLine(line) + 1; };
+        pages.firstLineOfPage = [](int page) { return wisutproc::PageLines(page).first; };
+        pages.endOfPage = [](int page) { return wisutproc::PageLines(page).last + 1; };
+        pages.lastPage = wisutproc::PageOfLine(lineCount - 1) + 1;
+        break;
+    case shell::BuddhadhammaCollection:
+        puttaproc::SetFolder(othersFolder());
+        pages.pageOfLine = [](int line) { return puttaproc::PageOfLine(line) + 1; };
+        pages.firstLineOfPage = [](int page) { return puttaproc::PageLines(page).first; };
+        pages.endOfPage = [](int page) { return puttaproc::PageLines(page).last + 1; };
+        pages.lastPage = puttaproc::PageOfLine(lineCount - 1) + 1;
+        break;
+    default: return printplan::BlockNumbering(lineCount); // Milindapanha, search results
+    }
+    return numbering;
+}
+
+QString TfrmBodyHCNT::printHeading() const {
+    if (pnSearchResult != nullptr)
+        return pnSearchResult->volumeName();
+    return HeadingOfKey(BookKey);
+}
+
+bool TfrmBodyHCNT::textReadyToPrint() {
+    if (pnSearchResult == nullptr || !reBody->document()->isEmpty())
+        return true;
+    return pnSearchResult->CurrentVolume() > 0 && pnSearchResult->loadCurrentVolume();
+}
+
+// The range chosen in the print dialog, in the collection's pages; Selection without a selected
+// text prints the page at the top of the view.
+void TfrmBodyHCNT::btnPrintClick() {
+    if (!textReadyToPrint())
+        return;
+    try {
+        const int lineCount = reBody->document()->blockCount();
+        const printplan::Numbering numbering = printNumbering(lineCount);
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPrinter(printer);
+        const auto choice =
+            AskPrintRange(this, printer, printplan::OfferedPages(numbering, lineCount));
+        if (!choice)
+            return;
+        PrintJob job = JobFromText(*reBody, printHeading());
+        if (choice->kind == RangeChoice::Kind::Selection && reBody->textCursor().hasSelection()) {
+            job.sheets = SelectionSheets(*reBody, numbering);
+        } else {
+            const printplan::Lines lines =
+                printplan::CanonLines(numbering, lineCount, RangeOf(*choice), choice->from,
+                                      choice->to, reBody->FirstRow());
+            job.sheets = printplan::PlanLines(numbering, lines);
+        }
+        PreviewAndPrint(this, printer, job);
+    } catch (const DataError &error) {
+        reportTableError(error);
+    }
+}
+
+void TfrmBodyHCNT::pimSelPrintClick() {
+    if (!reBody->textCursor().hasSelection())
+        return;
+    try {
+        PrintJob job = JobFromText(*reBody, printHeading());
+        job.sheets = SelectionSheets(*reBody, printNumbering(reBody->document()->blockCount()));
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPrinter(printer);
+        PrintNow(this, printer, job);
+    } catch (const DataError &error) {
+        reportTableError(error);
+    }
+}
 
 } // namespace palora::views

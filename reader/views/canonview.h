@@ -7,6 +7,7 @@
 #include "reader/data/dataerror.h"
 #include "reader/shell/readingwindow.h"
 #include "reader/shell/requestcode.h"
+#include "reader/views/printplan.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,8 @@ public:
     void pressBookSwitch() override;
     void pressPrint() override;
     void focusText() override;
+    void btnPrintClick();
+    void pimSelPrintClick();
 
     // Parts other windows and tests reach.
     QLabel *lbBookName = nullptr;
@@ -116,6 +119,11 @@ protected:
 
 private:
     void FormShow();
+    // The numbering of the printed text: book pages of the collection, or blocks of 25 lines.
+    printplan::Numbering printNumbering(int lineCount) const;
+    QString printHeading() const;
+    // The search-results view prints the whole volume: loaded when it is not shown yet.
+    bool textReadyToPrint();
     void stNumClick();
     void stPageClick();
     void jumpToItem();

@@ -5,8 +5,10 @@
 #include "platform/thaicodec.h"
 #include "reader/shell/bookswitch.h"
 #include "reader/shell/mainwindow.h"
+#include "reader/views/printing.h"
 #include "reader/views/viewparts.h"
 
+#include <QPrinter>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -54,8 +56,8 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHNC
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCloseClick);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
-    connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressPrint);
-    connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHNCNT::pressPrint);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnPrintClick);
+    connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHNCNT::pimSelPrintClick);
 }
 
 void TfrmBodyHNCNT::loadText(std::string_view bytes) { reBody->loadWindows874Text(bytes); }
@@ -89,8 +91,39 @@ void TfrmBodyHNCNT::PopupMenu1Popup() {
 }
 
 void TfrmBodyHNCNT::pressBookSwitch() { shell::RunBookSwitch(this, true); }
-// Printing comes with its own issue.
-void TfrmBodyHNCNT::pressPrint() {}
+void TfrmBodyHNCNT::pressPrint() { btnPrintClick(); }
+
+// Sheets of 25 lines numbered by their block; Selection without a selected text prints the 25
+// lines from the top of the view.
+void TfrmBodyHNCNT::btnPrintClick() {
+    const int lineCount = reBody->document()->blockCount();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer);
+    const auto choice = AskPrintRange(
+        this, printer, printplan::OfferedPages(printplan::SheetNumbering(1), lineCount));
+    if (!choice)
+        return;
+    PrintJob job = JobFromText(*reBody, HeadingOfKey(BookKey));
+    if (choice->kind == RangeChoice::Kind::Selection && reBody->textCursor().hasSelection()) {
+        job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
+    } else {
+        int firstNumber = 1;
+        const printplan::Lines lines = printplan::PlainLines(
+            lineCount, RangeOf(*choice), choice->from, choice->to, reBody->FirstRow(), firstNumber);
+        job.sheets = printplan::PlanLines(printplan::SheetNumbering(firstNumber), lines);
+    }
+    PreviewAndPrint(this, printer, job);
+}
+
+void TfrmBodyHNCNT::pimSelPrintClick() {
+    PrintJob job = JobFromText(*reBody, HeadingOfKey(BookKey));
+    job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
+    if (job.sheets.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer);
+    PrintNow(this, printer, job);
+}
 void TfrmBodyHNCNT::focusText() { reBody->setFocus(); }
 
 } // namespace palora::views

@@ -30,6 +30,8 @@ public:
     void pressPrint() override;
     void focusText() override;
     void PopupMenu1Popup();
+    void btnPrintClick();
+    void pimSelPrintClick();
 
     QLabel *lbBookName = nullptr;
     controls::TMyRichEdit *reBody = nullptr;

@@ -9,6 +9,7 @@
 #include "reader/data/saraproc.h"
 #include "reader/shell/bookswitch.h"
 #include "reader/shell/mainwindow.h"
+#include "reader/views/printing.h"
 #include "reader/views/viewicons.h"
 #include "reader/views/viewparts.h"
 
@@ -16,6 +17,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -196,8 +199,8 @@ TfrmSara::TfrmSara(QWidget *parent) : shell::ReadingWindow("frmSara", parent) {
     connect(imnAlign, &QAction::triggered, this, &TfrmSara::imnAlignClick);
     connect(N4, &QAction::triggered, this, &TfrmSara::imnAlignClick);
     connect(btnSwapAlign, &QToolButton::clicked, imnAlign, &QAction::trigger);
-    connect(btnPrint, &QToolButton::clicked, this, &TfrmSara::pressPrint);
-    connect(pimSelPrint, &QAction::triggered, this, &TfrmSara::pressPrint);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmSara::btnPrintClick);
+    connect(pimSelPrint, &QAction::triggered, this, &TfrmSara::pimSelPrintClick);
     connect(btnClose, &QToolButton::clicked, this, &TfrmSara::btnCloseClick);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmSara::pressBookSwitch);
 
@@ -379,7 +382,35 @@ void TfrmSara::reBodySelectionChange() {
 // The plain and encyclopedia views list the open books sorted.
 void TfrmSara::pressBookSwitch() { shell::RunBookSwitch(this, true); }
 // Printing comes with its own issue.
-void TfrmSara::pressPrint() {}
+void TfrmSara::pressPrint() { btnPrintClick(); }
+
+// The whole article, or the selection, at once: the encyclopedia has no print dialog.
+void TfrmSara::btnPrintClick() {
+    if (reBody->textCursor().hasSelection()) {
+        pimSelPrintClick();
+        return;
+    }
+    const QString title = QStringLiteral("สารานุกรมพระไตรปิฎก");
+    PrintJob job = JobFromText(*reBody, title);
+    job.jobName = title + QStringLiteral(" : ") + edWord->text();
+    job.sheets =
+        printplan::PlanLines(printplan::SheetNumbering(1), {0, static_cast<int>(job.lines.size())});
+    job.firstBodyRow = 3;
+    job.boldFirstLine = true; // the headword line
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer);
+    PrintNow(this, printer, job);
+}
+
+void TfrmSara::pimSelPrintClick() {
+    PrintJob job = JobFromText(*reBody, QStringLiteral("สารานุกรมพระไตรปิฎก"));
+    job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
+    if (job.sheets.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer);
+    PrintNow(this, printer, job);
+}
 
 void TfrmSara::focusText() { reBody->setFocus(); }
 

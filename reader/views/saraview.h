@@ -52,6 +52,8 @@ public:
 
     void pressBookSwitch() override;
     void pressPrint() override;
+    void btnPrintClick();
+    void pimSelPrintClick();
     void focusText() override;
 
     QWidget *Panel1 = nullptr;

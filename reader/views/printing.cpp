@@ -1,0 +1,150 @@
+#include "reader/views/printing.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace palora::views {
+
+namespace {
+
+std::function<void(QPrinter &)> &Setup() {
+    static std::function<void(QPrinter &)> setup;
+    return setup;
+}
+
+void TellPrinterFailure(QWidget *parent) {
+    QMessageBox::warning(parent, QStringLiteral("พิมพ์"),
+                         QStringLiteral("พิมพ์ไม่ได้: เครื่องพิมพ์ไม่พร้อม หรือเขียนแฟ้มที่จะพิมพ์ไม่ได้\n"
+                                        "(the printer could not print this)"));
+}
+
+} // namespace
+
+PrintJob JobFromText(const QPlainTextEdit &text, const QString &heading) {
+    PrintJob job;
+    job.heading = heading;
+    job.jobName = heading;
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next())
+        job.lines << block.text();
+    job.font = text.font();
+    job.screenDpi = text.logicalDpiY();
+    return job;
+}
+
+QString HeadingOfKey(const QString &bookKey) {
+    const qsizetype bar = bookKey.indexOf(QLatin1Char('|'));
+    return bar < 0 ? bookKey : bookKey.mid(bar + 1);
+}
+
+std::vector<printplan::Sheet> SelectionSheets(const QPlainTextEdit &text,
+                                              const printplan::Numbering &numbering) {
+    const QTextCursor cursor = text.textCursor();
+    if (!cursor.hasSelection())
+        return {};
+    std::vector<int> lengths;
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next())
+        lengths.push_back(static_cast<int>(block.length()) - 1);
+    return printplan::PlanSelection(numbering, lengths, cursor.selectionStart(),
+                                    cursor.selectionEnd());
+}
+
+printplan::Range RangeOf(const RangeChoice &choice) {
+    switch (choice.kind) {
+    case RangeChoice::Kind::Pages: return printplan::Range::Pages;
+    case RangeChoice::Kind::Selection: return printplan::Range::CurrentPage;
+    case RangeChoice::Kind::All: break;
+    }
+    return printplan::Range::All;
+}
+
+void SetPrinterSetup(std::function<void(QPrinter &)> setup) { Setup() = std::move(setup); }
+
+void SetUpPrinter(QPrinter &printer) {
+    if (Setup())
+        Setup()(printer);
+}
+
+std::optional<RangeChoice> AskPrintRange(QWidget *parent, QPrinter &printer,
+                                         printplan::PageBounds bounds) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+    const int last = std::max(bounds.first, bounds.last);
+    dialog.setMinMax(bounds.first, last);
+    printer.setFromTo(bounds.first, last);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    RangeChoice choice;
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::PageRange:
+        choice.kind = RangeChoice::Kind::Pages;
+        choice.from = std::max(bounds.first, printer.fromPage());
+        choice.to = std::clamp(printer.toPage(), choice.from, last);
+        break;
+    case QAbstractPrintDialog::Selection:
+    case QAbstractPrintDialog::CurrentPage: choice.kind = RangeChoice::Kind::Selection; break;
+    case QAbstractPrintDialog::AllPages: break;
+    }
+    // The sheets are chosen here; the printer must not drop any of them again.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    return choice;
+}
+
+bool PrintNow(QWidget *parent, QPrinter &printer, const PrintJob &job) {
+    printer.setDocName(job.jobName);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        TellPrinterFailure(parent);
+        return false;
+    }
+    DrawSheets(painter, printer, job);
+    const bool ended = painter.end();
+    if (!ended || printer.printerState() == QPrinter::Error) {
+        TellPrinterFailure(parent);
+        return false;
+    }
+    return true;
+}
+
+bool PreviewAndPrint(QWidget *parent, QPrinter &printer, const PrintJob &job) {
+    QDialog preview(parent);
+    preview.setObjectName(QStringLiteral("frmPrintPreview"));
+    preview.setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์ - ") + job.heading);
+    auto *sheets = new QPrintPreviewWidget(&printer, &preview);
+    QObject::connect(sheets, &QPrintPreviewWidget::paintRequested, &preview,
+                     [&job](QPrinter *target) {
+                         QPainter painter(target);
+                         DrawSheets(painter, *target, job);
+                     });
+    auto *print = new QPushButton(QStringLiteral("พิมพ์"), &preview);
+    print->setObjectName(QStringLiteral("btnPrint"));
+    print->setDefault(true);
+    auto *back = new QPushButton(QStringLiteral("ยกเลิก"), &preview);
+    back->setObjectName(QStringLiteral("btnCancel"));
+    QObject::connect(print, &QPushButton::clicked, &preview, &QDialog::accept);
+    QObject::connect(back, &QPushButton::clicked, &preview, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(back);
+    auto *column = new QVBoxLayout(&preview);
+    column->addWidget(sheets, 1);
+    column->addLayout(buttons);
+    preview.resize(720, 860);
+    sheets->fitInView();
+    if (preview.exec() != QDialog::Accepted)
+        return false;
+    return PrintNow(parent, printer, job);
+}
+
+} // namespace palora::views

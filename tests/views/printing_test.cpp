@@ -1,0 +1,199 @@
+// Printing from the reading views through the real print dialog and preview to PDF: the range
+// chosen, the sheets and labels printed, a cancelled dialog, the encyclopedia's job name and a
+// printer that fails.
+#include "controls/tmyrichedit.h"
+#include "reader/shell/mainwindow.h"
+#include "reader/views/canonview.h"
+#include "reader/views/plainview.h"
+#include "reader/views/printing.h"
+#include "reader/views/saraview.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace palora::views {
+namespace {
+
+using shell::MakeRequest;
+using test::ModalScript;
+
+QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+
+QString RunTool(const QString &tool, const QStringList &arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of each page of a PDF.
+QStringList PdfPages(const QString &pdf) {
+    QStringList pages =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString LastWord(const QString &page) {
+    const QStringList words = page.simplified().split(QLatin1Char(' '));
+    return words.isEmpty() ? QString() : words.back();
+}
+
+class Printing : public ::testing::Test {
+protected:
+    Printing() {
+        m_pdf = QString::fromStdString((m_folder / "print.pdf").string());
+        SetPrinterSetup([this](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_pdf);
+        });
+    }
+    ~Printing() override { SetPrinterSetup({}); }
+
+    // Answers the print dialog with a range (from = 0: All; -1: Selection; else Pages) and
+    // prints from the preview.
+    static void ChooseRange(ModalScript &script, int from, int to, bool cancel = false) {
+        script.then<QPrintDialog>([=](QPrintDialog *dialog) {
+            if (cancel) {
+                dialog->reject();
+                return;
+            }
+            const char *radio = from == 0 ? "printAll" : from < 0 ? "printSelection" : "printRange";
+            auto *button = dialog->findChild<QRadioButton *>(QString::fromLatin1(radio));
+            ASSERT_NE(button, nullptr) << radio;
+            button->setChecked(true);
+            if (from > 0) {
+                dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(from);
+                dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(to);
+            }
+            dialog->accept();
+        });
+        if (!cancel)
+            script.then<QDialog>([](QDialog *preview) {
+                ASSERT_EQ(preview->objectName(), QStringLiteral("frmPrintPreview"));
+                preview->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+            });
+    }
+
+    QString m_pdf;
+    test::TempDir m_folder;
+    test::ShellFixture shell;
+};
+
+TEST_F(Printing, APlainViewPrintsTheChosenBlocksNumberedByBlock) {
+    const struct {
+        const char *what;
+        int from, to;
+        QStringList labels;
+        const char *firstLine;
+    } cases[] = {
+        {"all: six sheets, the last of five lines", 0, 0, {"๑", "๒", "๓", "๔", "๕", "๖"}, "ก0"},
+        {"pages 2 to 3", 2, 3, {"๒", "๓"}, "ก25"},
+        {"selection without a selected text: 25 lines from the top", -1, 0, {"๒"}, "ก40"},
+    };
+    shell.openBook(MakeRequest(shell::ChantCollection, 0));
+    auto *view = qobject_cast<TfrmBodyHNCNT *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    std::string text;
+    for (int i = 0; i < 130; ++i)
+        text += "\xA1" + std::to_string(i) + "\r\n"; // "กN"
+    view->loadText(text.substr(0, text.size() - 2));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_pdf);
+        view->reBody->ScrollToLine(40);
+        ModalScript script;
+        ChooseRange(script, c.from, c.to);
+        view->btnPrintClick();
+        ASSERT_TRUE(script.allRan());
+        const QStringList pages = PdfPages(m_pdf);
+        ASSERT_EQ(pages.size(), c.labels.size());
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(LastWord(pages[i]), c.labels[i]) << pages[i].toStdString();
+        EXPECT_TRUE(pages[0].contains(U(c.firstLine) + QLatin1Char('\n'))) << pages[0].toStdString();
+    }
+}
+
+TEST_F(Printing, ACancelledDialogPrintsNothing) {
+    shell.openBook(MakeRequest(shell::ChantCollection, 0));
+    auto *view = qobject_cast<TfrmBodyHNCNT *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    ModalScript script;
+    ChooseRange(script, 0, 0, true);
+    view->btnPrintClick();
+    EXPECT_TRUE(script.allRan());
+    EXPECT_FALSE(QFile::exists(m_pdf));
+}
+
+TEST_F(Printing, ACanonSelectionPrintsOnlyTheSelectedWordLabelledByItsPage) {
+    shell.openBook(MakeRequest(shell::TipitakaCollection, 0));
+    QTest::qWait(50);
+    auto *view = qobject_cast<TfrmBodyHCNT *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    // Line 35 "บรรทัด 35" lies on page 2 (30 lines a page); select its number.
+    QTextCursor cursor(view->reBody->document()->findBlockByNumber(35));
+    cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::MoveAnchor);
+    cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    view->reBody->setTextCursor(cursor);
+    view->pimSelPrintClick();
+    const QStringList pages = PdfPages(m_pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(LastWord(pages[0]), U("๒"));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("35\n"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(U("บรรทัด"))) << "only the selected word";
+}
+
+TEST_F(Printing, TheEncyclopediaPrintsTheArticleAtOnceNamedByTheHeadword) {
+    shell.openBook(MakeRequest(shell::EncyclopediaCollection, 0));
+    QTest::qWait(50);
+    auto *view = qobject_cast<TfrmSara *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    view->edWord->setText(U("ธรรม"));
+    QTest::qWait(50);
+    ASSERT_FALSE(view->reBody->document()->isEmpty());
+    view->btnPrintClick();
+    const QStringList pages = PdfPages(m_pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(LastWord(pages[0]), U("๑"));
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {m_pdf});
+    EXPECT_TRUE(info.contains(U("สารานุกรมพระไตรปิฎก : ธรรม"))) << info.toStdString();
+}
+
+TEST_F(Printing, APrinterThatFailsIsTold) {
+    SetPrinterSetup([this](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(
+            QString::fromStdString((m_folder / "no folder" / "x.pdf").string()));
+    });
+    shell.openBook(MakeRequest(shell::EncyclopediaCollection, 0));
+    QTest::qWait(50);
+    auto *view = qobject_cast<TfrmSara *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    QString told;
+    ModalScript script;
+    script.then<QMessageBox>([&](QMessageBox *box) {
+        told = box->text();
+        box->accept();
+    });
+    view->btnPrintClick();
+    EXPECT_TRUE(script.allRan());
+    EXPECT_TRUE(told.contains(U("พิมพ์ไม่ได้"))) << told.toStdString();
+}
+
+} // namespace
+} // namespace palora::views
