@@ -124,8 +124,67 @@ TEST_F(Printing, APlainViewPrintsTheChosenBlocksNumberedByBlock) {
         ASSERT_EQ(pages.size(), c.labels.size());
         for (qsizetype i = 0; i < pages.size(); ++i)
             EXPECT_EQ(LastWord(pages[i]), c.labels[i]) << pages[i].toStdString();
-        EXPECT_TRUE(pages[0].contains(U(c.firstLine) + QLatin1Char('\n'))) << pages[0].toStdString();
+        EXPECT_TRUE(pages[0].contains(U(c.firstLine) + QLatin1Char('\n')))
+            << pages[0].toStdString();
     }
+}
+
+// Volume 1: 120 lines, 30 to a page. Pages 2 to 3 are lines 30 to 89; each sheet is labelled by
+// the pages of its second to last line, the last sheet from its first line.
+TEST_F(Printing, ACanonViewOffersItsPagesAndLabelsSheetsByThem) {
+    shell.openBook(MakeRequest(shell::TipitakaCollection, 0));
+    QTest::qWait(50);
+    auto *view = qobject_cast<TfrmBodyHCNT *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    int offeredFirst = 0;
+    int offeredLast = 0;
+    ModalScript script;
+    script.then<QPrintDialog>([&](QPrintDialog *dialog) {
+        offeredFirst = dialog->minPage();
+        offeredLast = dialog->maxPage();
+        dialog->findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
+        dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+        dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(3);
+        dialog->accept();
+    });
+    script.then<QDialog>([](QDialog *preview) {
+        preview->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+    });
+    view->btnPrintClick();
+    ASSERT_TRUE(script.allRan());
+    EXPECT_EQ(offeredFirst, 1);
+    EXPECT_EQ(offeredLast, 4);
+    const QStringList pages = PdfPages(m_pdf);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(LastWord(pages[0]), U("๒"));
+    EXPECT_EQ(LastWord(pages[1]), U("๒-๓"));
+    EXPECT_EQ(LastWord(pages[2]), U("๓"));
+    EXPECT_TRUE(pages[0].contains(U("บรรทัด 30\n")) || pages[0].contains(U("บรรทัด30\n")));
+}
+
+// The search-results view prints the whole volume it shows, in blocks of 25 lines.
+TEST_F(Printing, TheSearchResultsViewPrintsItsWholeVolumeInBlocks) {
+    shell.openBook(MakeRequest(shell::ChantCollection, 0));
+    {
+        ModalScript answers;
+        shell.main()->SearchText = U("บรรทัด");
+        shell.main()->SearchVolume = 1;
+        shell.main()->Request = shell::SearchRequest;
+        shell.main()->RequestArg = 0;
+        shell.main()->RunRequest();
+        answers.runUntil({}, 50);
+    }
+    auto *view = qobject_cast<TfrmBodyHCNT *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->pnSearchResult, nullptr);
+    ModalScript script;
+    ChooseRange(script, 0, 0);
+    view->btnPrintClick();
+    ASSERT_TRUE(script.allRan());
+    const QStringList pages = PdfPages(m_pdf);
+    ASSERT_EQ(pages.size(), 5); // 120 lines
+    EXPECT_EQ(LastWord(pages[0]), U("๑"));
+    EXPECT_EQ(LastWord(pages[4]), U("๕"));
 }
 
 TEST_F(Printing, ACancelledDialogPrintsNothing) {
