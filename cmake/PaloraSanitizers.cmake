@@ -5,8 +5,13 @@ if(PALORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Fuzzing instruments the whole tree for coverage; the targets add the libFuzzer main.
+# Fuzzing instruments the whole tree for coverage; the targets add the libFuzzer main. UB aborts,
+# so that libFuzzer keeps the input as a finding. Without clang only the seed maker is built.
 if(PALORA_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()

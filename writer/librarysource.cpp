@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int LastTableLine = 0xFFFF; // heading and item tables hold 16-bit lines
+constexpr int LastPage = 0xFFFF;      // the search place tables hold 16-bit page numbers
 
 // One line of a source file: a text line, or a marker with its keyword and argument.
 struct SourceLine {
@@ -84,6 +85,14 @@ public:
     }
 
     std::string encode(const SourceLine &line, std::string_view utf8) const {
+        // The reader ends a line at every CR and a list (names, contents, headers, headwords) at
+        // a zero byte: either inside a line would move every line and entry after it.
+        if (utf8.find('\r') != std::string_view::npos)
+            fail(line.number, "a carriage return inside the line would start a new line in the "
+                              "reader");
+        if (utf8.find('\0') != std::string_view::npos)
+            fail(line.number, "the character U+0000 has no place in a line: the reader's lists "
+                              "end at it");
         const cp874::Utf8Decoded decoded = cp874::FromUtf8(utf8);
         if (decoded.ok())
             return decoded.bytes;
@@ -225,6 +234,10 @@ BookParse ParseBook(std::string_view utf8, const std::string &file, const BookRu
                     parser.fail(line.number, "page " + std::to_string(number) +
                                                  " does not come after page " +
                                                  std::to_string(lastPage));
+                // Checked before the page table grows to the number: a page far out would
+                // otherwise take gigabytes.
+                if (number > LastPage)
+                    parser.fail(line.number, "pages run from 1 to 65535");
                 if (rules.consecutivePages && number != lastPage + 1)
                     parser.fail(line.number, "pages must run 1, 2, 3, ... here; expected page " +
                                                  std::to_string(lastPage + 1));

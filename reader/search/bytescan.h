@@ -8,6 +8,11 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PALORA_WIDE_SCAN 1
+// Clang checks the calling convention of every call before it inlines, and refuses the 256-bit
+// values the AVX2 helpers pass in code built without AVX; with clang the SSE2 loop serves.
+#if !defined(__clang__)
+#define PALORA_AVX2_SCAN 1
+#endif
 #endif
 
 namespace palora::searchproc {
@@ -47,6 +52,8 @@ struct Sse2 {
     static unsigned mask(Vector a) { return static_cast<unsigned>(_mm_movemask_epi8(a)); }
 };
 
+#if defined(PALORA_AVX2_SCAN)
+
 // The AVX2 operations are only ever inlined into the AVX2 loop (flatten), so their vector
 // values never cross a call; the files that scan build with -Wno-psabi for that reason.
 struct Avx2 {
@@ -69,6 +76,8 @@ struct Avx2 {
         return static_cast<unsigned>(_mm256_movemask_epi8(a));
     }
 };
+
+#endif
 
 // Scans from q while Width + 1 bytes remain and returns where it stopped. The caller has made
 // sure that q >= rarePosition + 2 when CheckStart is set.
@@ -113,6 +122,8 @@ inline std::size_t ScanWideBody(const char *bytes, std::size_t size, std::size_t
     return q;
 }
 
+#if defined(PALORA_AVX2_SCAN)
+
 template <typename Ops, bool CheckStart, typename Visit>
 __attribute__((target("avx2"), flatten)) std::size_t
 ScanWideAvx2(const char *bytes, std::size_t size, std::size_t q, char rare,
@@ -130,6 +141,8 @@ inline bool HasAvx2() {
     return false;
 #endif
 }
+
+#endif
 
 #endif
 
@@ -169,9 +182,11 @@ void ScanForByte(std::string_view text, char rare, const PhraseStart &start, Vis
     };
     // The wide loops read from k + 2 bytes before q to one byte past the vector at q.
     std::size_t q = scalar(0, std::min(size, CheckStart ? k + 2 : std::size_t{0}));
-#if defined(PALORA_WIDE_SCAN)
+#if defined(PALORA_AVX2_SCAN)
     if (detail::HasAvx2())
         q = detail::ScanWideAvx2<detail::Avx2, CheckStart>(bytes, size, q, rare, start, visit);
+#endif
+#if defined(PALORA_WIDE_SCAN)
     q = detail::ScanWideBody<detail::Sse2, CheckStart>(bytes, size, q, rare, start, visit);
 #endif
     scalar(q, size);

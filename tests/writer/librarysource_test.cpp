@@ -11,6 +11,7 @@ namespace {
 using canon::Collection;
 using canon::PageRange;
 using test::Tis;
+using namespace std::string_view_literals;
 
 TEST(LibrarySource, TipitakaVolumeGetsItsHeadingsPagesItemsAndLinks) {
     const ParsedCanonVolume parsed = ParseCanonSource("@name พระวินัยปิฎก เล่ม ๑\n"
@@ -89,7 +90,7 @@ enum class Target { Tipitaka, Atthakatha, Milindapanha, Visuddhimagga, Chant, En
 
 struct BadSource {
     Target target;
-    const char *source;
+    std::string_view source;
     int line; // 0: a fault of the whole file
     const char *message;
 };
@@ -130,6 +131,15 @@ TEST(LibrarySource, MalformedSourcesNameTheFileAndLine) {
         {Target::Tipitaka, "@name a\n@item 1\nx\n@item 2\ny\n", 0, "cannot tell from an empty slot"},
         {Target::Tipitaka, "@name a\nbad \xC3\n", 2, "not valid UTF-8"},
         {Target::Tipitaka, "@name a\n@heading\nx\n", 2, "needs a text"},
+        // The page table grows to the number given: a page far out took gigabytes.
+        {Target::Tipitaka, "@name a\n@page 65536\nx\n", 2, "1 to 65535"},
+        // A CR or a zero byte inside a line would move every line or list entry after it.
+        {Target::Tipitaka, "@name a\none\rtwo\n", 2, "carriage return"},
+        {Target::Tipitaka, "@name a\n@heading h\rh\nx\n", 2, "carriage return"},
+        {Target::Atthakatha, "@name a\n@page 1\n@header h\rh\nx\n", 3, "carriage return"},
+        {Target::Tipitaka, "@name a\0b\nx\n"sv, 1, "U+0000"},
+        {Target::Visuddhimagga, "@heading a\0b\nx\n"sv, 1, "U+0000"},
+        {Target::Encyclopedia, "@entry a\0b\nx\n"sv, 1, "U+0000"},
         {Target::Atthakatha, "@name a\n@item 1\nx\n", 2, "no meaning"},
         {Target::Atthakatha, "@name a\n@link 1 1\nx\n", 2, "must follow a @page"},
         {Target::Milindapanha, "@page 1\nx\n", 1, "blocks of 25 lines"},

@@ -1,0 +1,74 @@
+// The query rules over any query bytes: cutting into phrases, the forms their stars give, the
+// limits and the checks that refuse a query, and the search each valid query runs.
+#include "reader/search/queryrules.h"
+
+#include <cstdint>
+
+namespace {
+
+using namespace palora::searchproc;
+
+constexpr std::size_t MaxQuery = 4096;
+
+std::string_view Trimmed(std::string_view query) {
+    while (!query.empty() && static_cast<unsigned char>(query.front()) <= 32)
+        query.remove_prefix(1);
+    while (!query.empty() && static_cast<unsigned char>(query.back()) <= 32)
+        query.remove_suffix(1);
+    return query;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size > MaxQuery)
+        return 0;
+    const std::string_view query(reinterpret_cast<const char *>(data), size);
+
+    // The phrases are the trimmed query without its spaces, cut where the spaces were.
+    const std::vector<std::string> split = SplitQuery(query);
+    std::string joined;
+    for (const std::string &phrase : split) {
+        if (phrase.empty() || phrase.find(' ') != std::string::npos)
+            __builtin_trap();
+        joined += phrase;
+    }
+    std::string withoutSpaces;
+    for (char c : Trimmed(query)) {
+        if (c != ' ')
+            withoutSpaces += c;
+    }
+    if (joined != withoutSpaces)
+        __builtin_trap();
+
+    const std::vector<Phrase> phrases = ParsePhrases(query);
+    if (phrases.size() != split.size())
+        __builtin_trap();
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        const Phrase &phrase = phrases[i];
+        if (phrase.form != ClassifyPhrase(split[i]))
+            __builtin_trap();
+        // A valid phrase keeps no star once its form is known.
+        if (phrase.form != PhraseForm::FormInvalid && phrase.text.find('*') != std::string::npos)
+            __builtin_trap();
+        if ((phrase.form == PhraseForm::FormAny) !=
+            (phrase.form != PhraseForm::FormInvalid && phrase.text.empty()))
+            __builtin_trap();
+    }
+
+    const bool withinLimits = !CheckQueryLimits(query).has_value();
+    if (withinLimits && (phrases.size() > MaxPhrases || Trimmed(query).size() > MaxQueryBytes))
+        __builtin_trap();
+    for (bool together : {false, true}) {
+        for (bool viewOpen : {false, true}) {
+            if (!CheckQuery(phrases, together, viewOpen))
+                continue;
+            if (phrases.empty())
+                __builtin_trap();
+            const SearchMode mode = ChooseMode(phrases.size(), together);
+            if ((mode == SearchMode::Single) != (phrases.size() == 1))
+                __builtin_trap();
+        }
+    }
+    return 0;
+}

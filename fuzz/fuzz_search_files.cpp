@@ -1,0 +1,96 @@
+// The search files a single-phrase search reads: the word list, the word index with the packed
+// hit lists of the hit store, and the character counts. The input replaces one of them (or the
+// index and the store together) in the fixed library.
+#include "fuzz/fuzzinputs.h"
+#include "fuzz/fuzzsupport.h"
+#include "reader/data/libraryfolders.h"
+#include "reader/search/searchfiles.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace palora;
+using searchproc::Collection;
+
+constexpr std::size_t MaxWords = 1024;
+// Entries may all point at one long stream; the reader unpacks only the words a query matches.
+constexpr std::uint64_t UnpackBudget = 16u << 20;
+
+void CheckWordList(const std::string &bible) {
+    const auto list = searchproc::ReadWordList(bible);
+    if (searchproc::ReadWordList(bible)->words != list->words)
+        __builtin_trap();
+    for (std::size_t n = 0; n < std::min(list->words.size(), MaxWords); ++n) {
+        const std::vector<std::size_t> numbers = list->numbersOf(list->words[n]);
+        if (std::ranges::find(numbers, n) == numbers.end() || !std::ranges::is_sorted(numbers))
+            __builtin_trap();
+        for (std::size_t number : numbers) {
+            if (number >= list->words.size() || list->words[number] != list->words[n])
+                __builtin_trap();
+        }
+    }
+}
+
+void CheckWordIndex(const std::string &bible, Collection collection, std::size_t entries) {
+    const searchproc::WordIndex index(bible, collection);
+    std::uint64_t spent = 0;
+    for (std::size_t n = 0; n < std::min(entries + 2, MaxWords); ++n) {
+        const searchproc::WordIndexEntry entry = index.entry(n);
+        if (n >= entries && (entry.hitCount != 0 || entry.offset != 0 || entry.packedSize != 0))
+            __builtin_trap();
+        if (entry.hitCount <= 0)
+            continue;
+        spent += std::uint64_t(entry.hitCount) * searchproc::HitRecordBytes;
+        if (spent > UnpackBudget)
+            break;
+        fuzz::Guarded([&] {
+            if (index.hits(entry).size() != static_cast<std::size_t>(entry.hitCount))
+                __builtin_trap();
+        });
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    fuzz::Input input(data, size);
+    const std::uint8_t selector = input.byte();
+    const Collection collection = selector & 1 ? Collection::Atthakatha : Collection::Tipitaka;
+    const auto which = static_cast<fuzz::SearchFile>(
+        (selector >> 1) % static_cast<std::uint8_t>(fuzz::SearchFile::Count));
+    const std::string bible = BibleFolder(fuzz::LibraryRoot());
+    auto replace = [&](const std::string &name, std::string_view bytes) {
+        return std::make_unique<fuzz::ReplacedFile>(JoinPath(bible, name), bytes);
+    };
+
+    std::vector<std::unique_ptr<fuzz::ReplacedFile>> replaced;
+    switch (which) {
+    case fuzz::SearchFile::WordList:
+        replaced.push_back(replace(searchproc::WordListFile, input.rest()));
+        break;
+    case fuzz::SearchFile::WordIndex:
+        replaced.push_back(replace(searchproc::WordIndexFile(collection), input.rest()));
+        break;
+    case fuzz::SearchFile::HitStore:
+        replaced.push_back(replace(searchproc::HitStoreFile(collection), input.rest()));
+        break;
+    case fuzz::SearchFile::IndexAndStore:
+        replaced.push_back(replace(searchproc::WordIndexFile(collection), input.part()));
+        replaced.push_back(replace(searchproc::HitStoreFile(collection), input.rest()));
+        break;
+    case fuzz::SearchFile::CharacterCounts:
+    case fuzz::SearchFile::Count:
+        replaced.push_back(replace(searchproc::CharacterCountsFile(collection), input.rest()));
+        break;
+    }
+
+    fuzz::Guarded([&] { CheckWordList(bible); });
+    const std::uint64_t indexSize =
+        ReadWholeFile(JoinPath(bible, searchproc::WordIndexFile(collection))).size();
+    fuzz::Guarded(
+        [&] { CheckWordIndex(bible, collection, indexSize / searchproc::WordIndexEntryBytes); });
+    fuzz::Guarded([&] { searchproc::ReadCharacterCounts(bible, collection); });
+    return 0;
+}
