@@ -160,6 +160,8 @@ TEST_F(Printing, ACanonViewOffersItsPagesAndLabelsSheetsByThem) {
     EXPECT_EQ(LastWord(pages[1]), U("๒-๓"));
     EXPECT_EQ(LastWord(pages[2]), U("๓"));
     EXPECT_TRUE(pages[0].contains(U("บรรทัด 30\n")) || pages[0].contains(U("บรรทัด30\n")));
+    // The heading names the job: the book's key without its request part.
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {m_pdf}).contains(U("พระวินัยปิฎก เล่ม ๑")));
 }
 
 // The search-results view prints the whole volume it shows, in blocks of 25 lines.
@@ -185,6 +187,8 @@ TEST_F(Printing, TheSearchResultsViewPrintsItsWholeVolumeInBlocks) {
     ASSERT_EQ(pages.size(), 5); // 120 lines
     EXPECT_EQ(LastWord(pages[0]), U("๑"));
     EXPECT_EQ(LastWord(pages[4]), U("๕"));
+    // The heading is the volume's line of the catalog list.
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {m_pdf}).contains(U("พระวินัยปิฎก เล่ม ๑")));
 }
 
 TEST_F(Printing, ACancelledDialogPrintsNothing) {
