@@ -62,6 +62,8 @@ struct Library {
     std::optional<std::vector<EncyclopediaEntry>> encyclopedia;
     LinkMap tipitakaLinks;   // written to "TA.LNK"
     LinkMap atthakathaLinks; // written to "AT.LNK"
+    // Further files of the "others" folder, written as they are: plain file name → bytes.
+    std::map<std::string, std::string> otherFiles;
 };
 
 } // namespace palora::writer

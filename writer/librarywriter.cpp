@@ -2,13 +2,13 @@
 
 #include "reader/data/cataloglists.h"
 #include "reader/data/chantbooks.h"
+#include "reader/data/parallel.h"
 #include "reader/data/saraproc.h"
 #include "reader/data/singlebook.h"
 #include "reader/data/tlinkaproc.h"
 #include "writer/archivewriter.h"
 #include "writer/filewriter.h"
 #include "writer/searchindexwriter.h"
-#include "reader/data/parallel.h"
 
 #include <stdexcept>
 
@@ -50,18 +50,25 @@ void WriteChantBooks(const fs::path &root, const std::vector<ChantBook> &chants,
     std::vector<std::string> names;
     for (std::size_t k = 0; k < chants.size(); ++k) {
         const chant::ChantBook *book = chant::ChantBookAt(static_cast<int>(k));
-        WriteFileAtomically(root / book->archive, PackArchive({{book->member, chants[k].text}}, level));
+        WriteFileAtomically(root / book->archive,
+                            PackArchive({{book->member, chants[k].text}}, level));
         names.push_back(chants[k].listName);
     }
     WriteFileAtomically(root / catalog::ChantList, JoinCrLf(names));
 }
 
 std::uint32_t LinkRecord(const LinkTarget &target) {
-    if (target.volume < 1 || target.volume > 0xFFFF || target.number < 0 ||
-        target.number > 0xFFFF)
+    if (target.volume < 1 || target.volume > 0xFFFF || target.number < 0 || target.number > 0xFFFF)
         throw std::out_of_range("a link target does not fit its 16-bit fields");
     return static_cast<std::uint32_t>(target.volume) |
            (static_cast<std::uint32_t>(target.number) << 16);
+}
+
+// A plain file name, so that no file lands outside the folder.
+void CheckOtherFileName(const std::string &name) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos)
+        throw std::invalid_argument("\"" + name + "\" is not a file name for the others folder");
 }
 
 } // namespace
@@ -75,8 +82,8 @@ void WriteCanonCollection(const fs::path &bible, Collection collection,
         std::vector<ArchiveMember> members;
         for (std::size_t i = 0; i < volumes.size(); ++i) {
             const int volume = static_cast<int>(i + 1);
-            members.push_back({canon::MemberName(collection, kind, volume),
-                               MemberBytes(volumes[i], kind)});
+            members.push_back(
+                {canon::MemberName(collection, kind, volume), MemberBytes(volumes[i], kind)});
         }
         WriteFileAtomically(bible / canon::ArchiveName(collection, kind),
                             PackArchive(members, level));
@@ -90,8 +97,8 @@ void WriteCanonCollection(const fs::path &bible, Collection collection,
     std::vector<std::string> names;
     for (const CanonVolume &volume : volumes)
         names.push_back(volume.name);
-    const char *list = collection == Collection::Tipitaka ? catalog::TipitakaList
-                                                          : catalog::AtthakathaList;
+    const char *list =
+        collection == Collection::Tipitaka ? catalog::TipitakaList : catalog::AtthakathaList;
     WriteFileAtomically(bible.parent_path() / list, JoinCrLf(names));
 }
 
@@ -133,6 +140,8 @@ void WriteEncyclopedia(const fs::path &others, const std::vector<EncyclopediaEnt
 void WriteLibrary(const fs::path &root, const Library &library, const WriteOptions &options) {
     const fs::path bible = root / "bible";
     const fs::path others = root / "others";
+    for (const auto &entry : library.otherFiles)
+        CheckOtherFileName(entry.first); // before anything is written
     fs::create_directories(root);
     if (!library.tipitaka.empty())
         WriteCanonCollection(bible, Collection::Tipitaka, library.tipitaka, options.level);
@@ -162,6 +171,8 @@ void WriteLibrary(const fs::path &root, const Library &library, const WriteOptio
         WriteChantBooks(root, library.chants, options.level);
     if (library.encyclopedia)
         WriteEncyclopedia(others, *library.encyclopedia, options.level);
+    for (const auto &[name, bytes] : library.otherFiles)
+        WriteFileAtomically(others / name, bytes);
 }
 
 } // namespace palora::writer

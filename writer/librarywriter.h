@@ -15,7 +15,8 @@ struct WriteOptions {
 };
 
 // Writes every file of the parts the library holds; parts it lacks get no files. Throws on
-// a library the formats cannot hold (more than 2600 items, more than 4 chant books, ...).
+// a library the formats cannot hold (more than 2600 items, more than 4 chant books, ...) and on
+// an "others" file whose name is not a plain file name.
 void WriteLibrary(const std::filesystem::path &root, const Library &library,
                   const WriteOptions &options = {});
 

@@ -9,10 +9,12 @@
 #include "tools/palora-lib/commandline.h"
 #include "tools/palora-lib/librarycheck.h"
 #include "writer/archivewriter.h"
+#include "writer/demo/bmpwriter.h"
 #include "writer/librarywriter.h"
 #include "writer/lzocompress.h"
 #include "writer/tablepacking.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <span>
@@ -36,6 +38,15 @@ TEST(Check, SmallLibraryIsCompleteAndConsistent) {
     writer::WriteLibrary(dir.path(), test::SmallLibrary());
     const CheckReport report = CheckLibrary(dir.str(), {});
     EXPECT_TRUE(report.problems.empty()) << Describe(report);
+    // A library from before the greeting windows passes; what it lacks is only noted.
+    const auto greetings =
+        std::find_if(report.notes.begin(), report.notes.end(), [](const std::string &note) {
+            return note.find("greeting") != std::string::npos;
+        });
+    ASSERT_NE(greetings, report.notes.end());
+    for (const char *file :
+         {"preface.txt", "intro.txt", "somdej1024.bmp", "donataterlist.bmp", "sound.wav"})
+        EXPECT_NE(greetings->find(file), std::string::npos) << *greetings;
     const CheckReport searched = CheckLibrary(dir.str(), {true});
     EXPECT_TRUE(searched.problems.empty()) << Describe(searched);
 
@@ -64,6 +75,11 @@ void Rewrite(const fs::path &path, const std::function<void(std::string &)> &cha
     std::string bytes = test::ReadBytes(path);
     change(bytes);
     test::WriteBytes(path, bytes);
+}
+
+// A 3 x 2 picture: rows of 9 pixel bytes and 3 bytes of padding.
+std::string Bitmap() {
+    return writer::demo::EncodeBmp(writer::demo::Picture(3, 2, {249, 233, 193}));
 }
 
 // Writes the library with each damage done and checks that check lists it with its file.
@@ -163,6 +179,21 @@ TEST(Check, EachDamageIsListedWithItsFile) {
         {"chant archive missing", nullptr,
          [](const fs::path &root) { fs::remove(root / "others/auppa.pak"); }, "others/auppa.pak",
          "cannot open the file"},
+        {"greeting picture in another format",
+         [](Library &l) { l.otherFiles["somdej800.bmp"] = "GIF89a" + std::string(60, '\0'); },
+         nullptr, "others/somdej800.bmp", "is not a Windows bitmap"},
+        {"greeting picture cut short",
+         [](Library &l) { l.otherFiles["donataterlist.bmp"] = Bitmap().substr(0, 54 + 8 + 3); },
+         nullptr, "others/donataterlist.bmp", "its 3 x 2 pixels need 78"},
+        {"greeting picture without width",
+         [](Library &l) { l.otherFiles["somdej1920.bmp"] = Bitmap().replace(18, 4, 4, '\0'); },
+         nullptr, "others/somdej1920.bmp", "does not describe a picture"},
+        {"greeting picture compressed",
+         [](Library &l) { l.otherFiles["somdej1366.bmp"] = Bitmap().replace(30, 1, 1, '\1'); },
+         nullptr, "others/somdej1366.bmp", "compression 1"},
+        {"greeting sound in another format",
+         [](Library &l) { l.otherFiles["sound.wav"] = "RIFF\x04\0\0\0AVI "; }, nullptr,
+         "others/sound.wav", "is not a RIFF/WAVE sound"},
     };
     ExpectEachListed(damages, false);
 }

@@ -5,6 +5,7 @@
 #include "reader/data/chantbooks.h"
 #include "reader/data/cp874.h"
 #include "reader/data/libraryfolders.h"
+#include "reader/data/littleendian.h"
 #include "reader/data/saraproc.h"
 #include "reader/data/singlebook.h"
 #include "reader/data/textlines.h"
@@ -15,6 +16,7 @@
 #include "tools/palora-lib/commandline.h"
 #include "tools/palora-lib/librarycheck.h"
 #include "writer/demo/demolibrary.h"
+#include "writer/demo/greetings.h"
 #include "writer/demo/thaiorder.h"
 #include "writer/librarywriter.h"
 
@@ -362,6 +364,140 @@ void ExpectEncyclopediaInThaiOrder() {
     }
 }
 
+// Display cells of a Windows-874 line: the vowel and tone marks above and below a consonant take
+// no width of their own.
+std::size_t Cells(std::string_view line) {
+    return std::size_t(std::count_if(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return !(byte == 0xD1 || (byte >= 0xD4 && byte <= 0xDA) || (byte >= 0xE7 && byte <= 0xEE));
+    }));
+}
+
+// The windows show each text line as one line on a board about 900 pixels wide at a 27-pixel
+// Thai font, and place every line by the second one.
+void ExpectGreetingTexts() {
+    constexpr std::size_t BoardCells = 45;
+    struct Case {
+        const char *file;
+        std::size_t fewestLines, mostLines;
+    };
+    for (const Case &c : {Case{"preface.txt", 12, 20}, Case{"intro.txt", 15, 25}}) {
+        SCOPED_TRACE(c.file);
+        const std::string text = test::ReadBytes(fs::path(OthersFolder(Demo::Root())) / c.file);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte == '\r' || byte == '\n') {
+                ASSERT_TRUE(byte == '\r' ? i + 1 < text.size() && text[i + 1] == '\n'
+                                         : i > 0 && text[i - 1] == '\r')
+                    << "a lone line break at byte " << i;
+                continue;
+            }
+            ASSERT_TRUE(byte >= 0x20 && (byte < 0x80 || cp874::IsDefined(byte)))
+                << "byte " << i << " is " << int(byte);
+        }
+        ASSERT_TRUE(text.ends_with("\r\n"));
+        std::vector<std::string_view> lines;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find("\r\n", at);
+            lines.push_back(std::string_view(text).substr(at, end - at));
+            at = end + 2;
+        }
+        ASSERT_GE(lines.size(), c.fewestLines);
+        ASSERT_LE(lines.size(), c.mostLines);
+        EXPECT_FALSE(lines[0].empty());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(Cells(lines[i]), BoardCells) << "line " << i + 1;
+            EXPECT_LE(Cells(lines[i]), Cells(lines[1]))
+                << "line " << i + 1 << " is wider than the second";
+        }
+    }
+    const std::string preface =
+        test::ReadBytes(fs::path(OthersFolder(Demo::Root())) / "preface.txt");
+    EXPECT_NE(preface.find(Tis("คณะผู้จัดทำโปรแกรม")), std::string::npos);
+}
+
+struct Bitmap {
+    std::string bytes;
+    int width = 0;
+    int height = 0;
+
+    explicit Bitmap(const fs::path &path) : bytes(test::ReadBytes(path)) {
+        if (bytes.size() < 54 || !bytes.starts_with("BM"))
+            return;
+        width = ReadI32(bytes, 18);
+        height = ReadI32(bytes, 22);
+    }
+    std::size_t rowBytes() const { return (std::size_t(width) * 3 + 3) / 4 * 4; }
+    // Red, green, blue of the pixel x across and y down.
+    std::array<int, 3> at(int x, int y) const {
+        const std::size_t offset =
+            ReadU32(bytes, 10) + std::size_t(height - 1 - y) * rowBytes() + std::size_t(x) * 3;
+        return {std::uint8_t(bytes[offset + 2]), std::uint8_t(bytes[offset + 1]),
+                std::uint8_t(bytes[offset])};
+    }
+    // Share of the pixels that are not the window colour: the picture is drawn, not blank.
+    double drawn() const {
+        std::size_t count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                count += at(x, y) != Window;
+        return double(count) / (double(width) * double(height));
+    }
+    static constexpr std::array<int, 3> Window = {249, 233, 193};
+};
+
+void ExpectGreetingPictures() {
+    const fs::path others = OthersFolder(Demo::Root());
+    for (int screen : PortraitScreenWidths) {
+        SCOPED_TRACE(screen);
+        const Bitmap portrait(others / ("somdej" + std::to_string(screen) + ".bmp"));
+        ASSERT_EQ(portrait.width, screen / 3);
+        EXPECT_NEAR(portrait.height, portrait.width * 4 / 3, 2);
+        EXPECT_EQ(ReadU16(portrait.bytes, 28), 24);
+        ASSERT_EQ(portrait.bytes.size(), 54 + portrait.rowBytes() * std::size_t(portrait.height));
+        EXPECT_EQ(portrait.at(0, 0), Bitmap::Window) << "it fades into the window";
+        EXPECT_EQ(portrait.at(portrait.width - 1, portrait.height - 1), Bitmap::Window);
+        EXPECT_GT(portrait.drawn(), 0.2);
+    }
+    EXPECT_EQ(Bitmap(others / "somdej1024.bmp").width, 341);
+
+    const Bitmap donors(others / "donataterlist.bmp");
+    ASSERT_EQ(donors.width, 800);
+    ASSERT_EQ(donors.height, 1600);
+    EXPECT_EQ(donors.at(1, 1), Bitmap::Window) << "the window fills its board with this pixel";
+    EXPECT_GT(donors.drawn(), 0.05);
+}
+
+void ExpectGreetingChime() {
+    const std::string wav = test::ReadBytes(fs::path(OthersFolder(Demo::Root())) / "sound.wav");
+    ASSERT_GE(wav.size(), 44u);
+    ASSERT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(ReadU32(wav, 4), wav.size() - 8);
+    ASSERT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(ReadU16(wav, 20), 1);
+    EXPECT_EQ(ReadU16(wav, 22), 1);
+    EXPECT_EQ(ReadU32(wav, 24), 22050u);
+    EXPECT_EQ(ReadU16(wav, 34), 16);
+    ASSERT_EQ(wav.substr(36, 4), "data");
+    const std::size_t count = ReadU32(wav, 40) / 2;
+    ASSERT_EQ(wav.size(), 44 + 2 * count);
+    const double seconds = double(count) / 22050;
+    EXPECT_GE(seconds, 6.0);
+    EXPECT_LE(seconds, 8.0);
+
+    const auto sample = [&](std::size_t i) { return std::int16_t(ReadU16(wav, 44 + 2 * i)); };
+    int loudest = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        loudest = std::max(loudest, std::abs(int(sample(i))));
+    EXPECT_GT(loudest, 8000) << "audible";
+    EXPECT_LT(loudest, 32000) << "below clipping";
+    // No click: it rises from silence and eases back to it.
+    EXPECT_EQ(sample(0), 0);
+    EXPECT_EQ(sample(count - 1), 0);
+    for (std::size_t i = count - 220; i < count; ++i)
+        ASSERT_LT(std::abs(int(sample(i))), 100) << "sample " << i << " of " << count;
+}
+
 // Each process builds the library once (ctest runs every test on its own), so the checks are
 // grouped into a few tests.
 TEST_F(Demo, IsCompleteAndTheSameForTheSameSeed) {
@@ -383,6 +519,12 @@ TEST_F(Demo, CanonVolumesReadBackAsGenerated) {
 TEST_F(Demo, BooksAndEncyclopediaAreReadable) {
     ExpectSingleAndChantBooks();
     ExpectEncyclopediaInThaiOrder();
+}
+
+TEST_F(Demo, GreetingFilesSuitTheirWindows) {
+    ExpectGreetingTexts();
+    ExpectGreetingPictures();
+    ExpectGreetingChime();
 }
 
 // Pairs in Thai dictionary order, the first before the second.

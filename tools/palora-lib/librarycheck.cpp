@@ -13,7 +13,9 @@
 #include "reader/data/tlinkaproc.h"
 #include "reader/data/uunpak.h"
 #include "reader/search/searchfiles.h"
+#include "writer/demo/greetings.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -56,6 +58,7 @@ public:
             checkEncyclopedia();
         if (tipitaka.present || atthakatha.present)
             checkSearchFiles();
+        checkGreetings();
         return std::move(m_report);
     }
 
@@ -91,6 +94,66 @@ private:
         for (std::string &file : files)
             file = "others/" + file;
         return files;
+    }
+
+    // Libraries made before the greeting windows have none of their files: what is missing is
+    // noted. A picture or sound that is there must be one the windows can show or play.
+    void checkGreetings() {
+        const std::string others = OthersFolder(m_root);
+        std::string missing;
+        for (const std::string &name : writer::demo::GreetingFileNames()) {
+            const std::string path = JoinPath(others, name);
+            std::error_code error;
+            if (!std::filesystem::exists(path, error)) {
+                missing += (missing.empty() ? "" : ", ") + name;
+                continue;
+            }
+            if (name.ends_with(".bmp"))
+                guarded(path, [&] { checkBitmap(path); });
+            else if (name.ends_with(".wav"))
+                guarded(path, [&] { checkWave(path); });
+        }
+        if (!missing.empty())
+            m_report.notes.push_back("the library lacks greeting files: " + missing);
+    }
+
+    // The file and info headers of an uncompressed Windows bitmap, and pixels that fit the file.
+    void checkBitmap(const std::string &path) {
+        const ReadOnlyFile file(path);
+        std::string header(54, '\0');
+        if (file.readAt(0, header.data(), header.size()) < header.size() ||
+            !header.starts_with("BM")) {
+            problem(path, "is not a Windows bitmap (no \"BM\" header)");
+            return;
+        }
+        const std::uint32_t offset = ReadU32(header, 10);
+        const std::uint32_t infoBytes = ReadU32(header, 14);
+        const std::int64_t width = ReadI32(header, 18);
+        const std::int64_t height = ReadI32(header, 22);
+        const std::uint16_t bits = ReadU16(header, 28);
+        const std::uint32_t compression = ReadU32(header, 30);
+        if (infoBytes < 40 || width <= 0 || height == 0 || ReadU16(header, 26) != 1) {
+            problem(path, "has a bitmap header that does not describe a picture");
+            return;
+        }
+        if (compression != 0 || (bits != 24 && bits != 32)) {
+            problem(path, "holds " + Number(bits) + "-bit pixels with compression " +
+                              Number(compression) + "; the windows read uncompressed 24-bit");
+            return;
+        }
+        const std::uint64_t rowBytes = (std::uint64_t(width) * bits / 8 + 3) / 4 * 4;
+        const std::uint64_t needed = offset + rowBytes * std::uint64_t(std::abs(height));
+        if (offset < 14 + infoBytes || needed > file.size())
+            problem(path, "has " + Number(long(file.size())) + " bytes; its " + Number(width) +
+                              " x " + Number(height) + " pixels need " + Number(long(needed)));
+    }
+
+    void checkWave(const std::string &path) {
+        const ReadOnlyFile file(path);
+        std::string header(12, '\0');
+        if (file.readAt(0, header.data(), header.size()) < header.size() ||
+            !header.starts_with("RIFF") || header.substr(8) != "WAVE")
+            problem(path, "is not a RIFF/WAVE sound");
     }
 
     // What the link check needs to know of each volume: its pages and its items.

@@ -4,6 +4,7 @@
 #include "reader/data/parallel.h"
 #include "reader/data/thaidigits.h"
 #include "reader/data/tlinkaproc.h"
+#include "writer/demo/greetings.h"
 #include "writer/demo/prose.h"
 #include "writer/demo/thaiorder.h"
 #include "writer/demo/vocabulary.h"
@@ -364,6 +365,7 @@ Library MakeDemoLibrary(const DemoOptions &options) {
     library.buddhadhamma = std::move(singles[2]);
     library.encyclopedia = std::move(encyclopedia);
     LinkGroups(library);
+    library.otherFiles = GreetingFiles();
     return library;
 }
 

@@ -1,6 +1,7 @@
 // A complete demo library generated from our own Thai vocabulary: 53 Tipitaka and 88
-// Atthakatha volumes linked both ways, the three single books, the four chant books and the
-// encyclopedia. The same options give the same library, byte for byte.
+// Atthakatha volumes linked both ways, the three single books, the four chant books, the
+// encyclopedia and the greeting windows' texts, pictures and chime. The same options give the
+// same library, byte for byte.
 #pragma once
 
 #include "writer/library.h"
