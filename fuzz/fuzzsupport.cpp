@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace palora::fuzz {
 
@@ -127,6 +128,15 @@ const std::string &ScratchFolder() {
             std::abort();
         return pattern;
     }();
+    // Registered once the folder's name exists, so that the name outlives the removal. A run
+    // that crashes leaves its folder for the input to be looked at.
+    static const bool removedAtExit = [] {
+        return std::atexit([] {
+                   std::error_code ignored;
+                   std::filesystem::remove_all(ScratchFolder(), ignored);
+               }) == 0;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 

@@ -12,7 +12,8 @@
 
 namespace palora::fuzz {
 
-// A folder made once per process; files written into it replace the previous ones.
+// A folder made once per process and removed when it exits normally; files written into it
+// replace the previous ones.
 const std::string &ScratchFolder();
 std::string WriteScratchFile(const std::string &name, const std::uint8_t *data, std::size_t size);
 

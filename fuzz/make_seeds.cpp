@@ -365,9 +365,7 @@ int main(int argc, char **argv) {
         seeds.report();
     } catch (const std::exception &error) {
         std::cerr << "make_seeds: " << error.what() << '\n';
-        fs::remove_all(fuzz::ScratchFolder());
         return 1;
     }
-    fs::remove_all(fuzz::ScratchFolder());
     return 0;
 }

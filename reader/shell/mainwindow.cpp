@@ -1,9 +1,11 @@
 #include "reader/shell/mainwindow.h"
 
 #include "controls/skin.h"
+#include "controls/tshowboard.h"
 #include "platform/fontmap.h"
 #include "platform/picturelibrary.h"
 #include "platform/settings.h"
+#include "reader/shell/greetings.h"
 #include "reader/shell/mainmenu.h"
 #include "reader/shell/msgbox.h"
 #include "reader/shell/readingwindow.h"
@@ -11,6 +13,7 @@
 #include "reader/shell/skinneddialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -291,11 +294,46 @@ void TfrmMain::showError(const QString &what, const QString &detail) {
     box.exec();
 }
 
-// Greeting windows, the donors and the search dialog come with their own windows; until then
-// these keep the order of start-up and of the keys.
-void TfrmMain::ShowPreface(bool) {}
-void TfrmMain::ShowIntro(bool) {}
-void TfrmMain::ShowDonors() { UpdateMainPage(); }
+namespace {
+
+// The greeting windows open over the page, in the book area, modally.
+void ShowOverPage(TfrmMain &main, QDialog &window) {
+    main.imgMainPage()->show();
+    QCoreApplication::processEvents();
+    main.placeInBookArea(&window);
+    window.exec();
+}
+
+} // namespace
+
+void TfrmMain::ShowPreface(bool atStartup) {
+    TfrmPreface preface(this);
+    preface.ckbAlwayOpen->setChecked(platform::ShowPrefaceSetting().get());
+    ShowOverPage(*this, preface);
+    if (!atStartup) {
+        BookClosed = false;
+        UpdateMainPage();
+    }
+}
+
+void TfrmMain::ShowIntro(bool atStartup) {
+    TfrmScroll intro(this, TfrmScroll::Mode::Introduction);
+    intro.ckbAlwayOpen->setChecked(platform::ShowIntroSetting().get());
+    ShowOverPage(*this, intro);
+    if (!atStartup) {
+        BookClosed = false;
+        UpdateMainPage();
+    }
+}
+
+void TfrmMain::ShowDonors() {
+    TfrmScroll donors(this, TfrmScroll::Mode::Donors);
+    donors.ckbAlwayOpen->hide();
+    donors.ShowBoard1->setInterval(50);
+    ShowOverPage(*this, donors);
+    UpdateMainPage();
+}
+
 void TfrmMain::ShowSearchBox() {
     SearchFailed = false;
     RunSearchBox(this, SearchText);

@@ -1,0 +1,195 @@
+// The greeting windows: the text picture's layout, the portrait for the screen, the preface's
+// sound and its end, the check boxes that store their state at once, the donor board, missing
+// files told with the window kept, and the order at start-up.
+#include "reader/shell/greetings.h"
+
+#include "controls/trgnbtn.h"
+#include "controls/tshowboard.h"
+#include "platform/settings.h"
+#include "reader/shell/mainwindow.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/tempdir.h"
+#include "writer/demo/greetings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace palora::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ModalScript;
+
+QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The leftmost and rightmost columns holding text in rows [top, top + height).
+std::pair<int, int> InkColumns(const QImage &picture, int top, int height) {
+    const QRgb background = picture.pixel(0, top);
+    int left = picture.width();
+    int right = -1;
+    for (int y = top; y < top + height && y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST(TextPicture, EveryLineStartsWhereTheSecondLineIsCentred) {
+    const QFont font(QStringLiteral("Sans"), 14);
+    const int h = QFontMetrics(font).height();
+    const QStringList lines = {U("กกกกกกกกกกกกกกกกกกกกกกกก"), U("กกกกกกกกกก"), U("กกก")};
+    const QImage picture = TextPicture(lines, font, 600);
+    EXPECT_EQ(picture.height(), 3 * h);
+    const auto [firstLeft, firstRight] = InkColumns(picture, 0, h);
+    const auto [secondLeft, secondRight] = InkColumns(picture, h, h);
+    const auto [thirdLeft, thirdRight] = InkColumns(picture, 2 * h, h);
+    EXPECT_EQ(firstLeft, secondLeft);
+    EXPECT_EQ(thirdLeft, secondLeft);
+    EXPECT_NEAR(secondLeft + secondRight, 600, 4) << "the second line is centred";
+    EXPECT_GT(firstRight, secondRight) << "a longer first line runs further right";
+    // One line: centred on itself.
+    const QImage one = TextPicture({U("กกกก")}, font, 600);
+    const auto [left, right] = InkColumns(one, 0, h);
+    EXPECT_NEAR(left + right, 600, 4);
+}
+
+class Greetings : public ::testing::Test {
+protected:
+    Greetings() {
+        const fs::path others = fs::path(shell.appPath().toStdString()) / "others";
+        // The texts, sound and donor board, and portraits for a few widths.
+        static const auto files = writer::demo::GreetingFiles(); // drawn once: it takes a while
+        for (const auto &[name, bytes] : files) {
+            const bool portrait = name.starts_with("somdej");
+            if (!portrait || name == "somdej800.bmp" || name == "somdej1024.bmp" ||
+                name == "somdej2560.bmp")
+                test::WriteBytes(others / name, bytes);
+        }
+        shell.openBook(MakeRequest(ChantCollection, 0));
+        QTest::qWait(150);
+    }
+    TfrmMain *main() const { return shell.main(); }
+    fs::path others() const { return fs::path(shell.appPath().toStdString()) / "others"; }
+
+    test::ShellFixture shell;
+};
+
+TEST_F(Greetings, APortraitIsChosenForTheScreenWidth) {
+    const struct {
+        int width;
+        const char *file;
+    } cases[] = {
+        {1024, "somdej1024.bmp"},
+        {1280, "somdej1024.bmp"}, // no picture of its own: the nearest smaller width's
+        {640, "somdej800.bmp"},   // nothing smaller: the smallest there is
+        {3840, "somdej2560.bmp"},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(PortraitPath(shell.appPath(), c.width).endsWith(QLatin1String(c.file)))
+            << c.width;
+}
+
+TEST_F(Greetings, ThePrefaceStartsItsSoundLaterAndClosesWhenTheSoundEnds) {
+    TfrmPreface preface(main());
+    preface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preface));
+    EXPECT_FALSE(preface.Image1->pixmap().isNull());
+    EXPECT_EQ(preface.Image1->width(), preface.screen()->geometry().width() / 3);
+    EXPECT_TRUE(preface.ShowBoard1->Active());
+    EXPECT_EQ(preface.ShowBoard1->Interval(), 130);
+    ASSERT_NE(preface.MediaPlayer1, nullptr);
+    EXPECT_TRUE(preface.soundDelay->isActive());
+    EXPECT_EQ(preface.soundDelay->interval(), 1800);
+    EXPECT_EQ(preface.btSkip->x() + preface.btSkip->width(), preface.width() - 10);
+    preface.MediaPlayer1Notify(); // the player reports that the sound has ended
+    EXPECT_FALSE(preface.isVisible());
+    EXPECT_EQ(preface.result(), QDialog::Accepted);
+    EXPECT_FALSE(preface.ShowBoard1->Active());
+}
+
+TEST_F(Greetings, EachClickOfTheCheckBoxIsStoredAtOnce) {
+    for (const bool intro : {true, false}) {
+        SCOPED_TRACE(intro ? "introduction" : "preface");
+        std::unique_ptr<GreetingWindow> window;
+        if (intro)
+            window = std::make_unique<TfrmScroll>(main(), TfrmScroll::Mode::Introduction);
+        else
+            window = std::make_unique<TfrmPreface>(main());
+        window->show();
+        const auto setting = intro ? platform::ShowIntroSetting() : platform::ShowPrefaceSetting();
+        const QString name = intro ? QStringLiteral("Show Intro") : QStringLiteral("Show Preface");
+        window->ckbAlwayOpen->click();
+        EXPECT_EQ(platform::ReadSetting(platform::SettingScope::User, name), QStringLiteral("0"));
+        EXPECT_FALSE(setting.get()) << "the next start skips it";
+        window->ckbAlwayOpen->click();
+        EXPECT_EQ(platform::ReadSetting(platform::SettingScope::User, name), QStringLiteral("1"));
+        window->btSkip->click();
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+TEST_F(Greetings, TheDonorBoardScrollsAtTheMainWindowsIntervalWithoutACheckBox) {
+    bool seen = false;
+    ModalScript script;
+    script.then<TfrmScroll>([&](TfrmScroll *donors) {
+        seen = true;
+        EXPECT_EQ(donors->mode(), TfrmScroll::Mode::Donors);
+        EXPECT_EQ(donors->pnTop->text(), U("รายนามผู้บริจาค"));
+        EXPECT_TRUE(donors->ckbAlwayOpen->isHidden());
+        EXPECT_EQ(donors->ShowBoard1->Interval(), 50);
+        EXPECT_TRUE(donors->ShowBoard1->Active());
+        donors->btSkip->click();
+    });
+    main()->ShowDonors();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Greetings, AMissingFileIsToldAndTheWindowStaysUntilSkipped) {
+    fs::remove(others() / "intro.txt");
+    QString told;
+    bool stillOpen = false;
+    ModalScript script;
+    script.then<QMessageBox>([&](QMessageBox *box) {
+        told = box->text();
+        box->accept();
+    });
+    script.then<TfrmScroll>([&](TfrmScroll *intro) {
+        stillOpen = intro->isVisible();
+        intro->btSkip->click();
+    });
+    main()->ShowIntro(false);
+    EXPECT_TRUE(script.allRan());
+    EXPECT_TRUE(told.contains(QStringLiteral("intro.txt"))) << told.toStdString();
+    EXPECT_TRUE(stillOpen);
+}
+
+// With both settings on, start-up shows the preface and then the introduction.
+TEST(GreetingsAtStartup, ThePrefaceComesFirstThenTheIntroduction) {
+    std::vector<QString> order;
+    ModalScript script;
+    script.then<TfrmPreface>([&](TfrmPreface *preface) {
+        order.push_back(preface->objectName());
+        preface->MediaPlayer1Notify();
+    });
+    script.then<TfrmScroll>([&](TfrmScroll *intro) {
+        order.push_back(intro->objectName());
+        EXPECT_EQ(intro->pnTop->text(), U("คำปรารภ"));
+        intro->btSkip->click();
+    });
+    test::ShellFixture shell(true);
+    script.runUntil({}, 3000);
+    EXPECT_EQ(order,
+              (std::vector<QString>{QStringLiteral("frmPreface"), QStringLiteral("frmScroll")}));
+}
+
+} // namespace
+} // namespace palora::shell
