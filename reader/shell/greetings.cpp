@@ -186,6 +186,8 @@ TfrmPreface::TfrmPreface(TfrmMain *main) : GreetingWindow(main, "frmPreface") {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
+    // The window's size is the book area's: the portrait fits into it, not it around the portrait.
+    Image1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     // The portrait sits left of the board.
     auto *column = static_cast<QVBoxLayout *>(layout());
     column->removeWidget(ShowBoard1);
@@ -218,11 +220,15 @@ void TfrmPreface::FormShow() {
     Image1->setFixedWidth(screenWidth / 3);
     layout()->activate();
     const QString portrait = PortraitPath(m_main->AppPath, screenWidth);
-    const QImage picture(portrait);
-    if (picture.isNull())
+    QImage picture(portrait);
+    if (picture.isNull()) {
         tellMissing(QStringLiteral("เปิดแฟ้มภาพไม่ได้ (cannot open the picture) ") + portrait);
-    else
+    } else {
+        // A picture taller or wider than its area is shown smaller, never cut.
+        if (picture.height() > Image1->height() || picture.width() > Image1->width())
+            picture = picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         Image1->setPixmap(QPixmap::fromImage(picture));
+    }
 
     m_picture = textPictureOf(QStringLiteral("preface.txt"));
     ShowBoard1->SetPicture(m_picture);
