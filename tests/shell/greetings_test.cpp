@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -110,7 +111,8 @@ TEST_F(Greetings, ThePrefaceStartsItsSoundLaterAndClosesWhenTheSoundEnds) {
     EXPECT_TRUE(preface.soundDelay->isActive());
     EXPECT_EQ(preface.soundDelay->interval(), 1800);
     EXPECT_EQ(preface.btSkip->x() + preface.btSkip->width(), preface.width() - 10);
-    preface.MediaPlayer1Notify(); // the player reports that the sound has ended
+    // The player reports that the sound has played to its end.
+    emit preface.MediaPlayer1->mediaStatusChanged(QMediaPlayer::EndOfMedia);
     EXPECT_FALSE(preface.isVisible());
     EXPECT_EQ(preface.result(), QDialog::Accepted);
     EXPECT_FALSE(preface.ShowBoard1->Active());
