@@ -657,10 +657,9 @@ void TfrmBodyHCNT::btnPrintClick() {
     try {
         const int lineCount = reBody->document()->blockCount();
         const printplan::Numbering numbering = printNumbering(lineCount);
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPrinter(printer);
+        const auto printer = NewPrinter();
         const auto choice =
-            AskPrintRange(this, printer, printplan::OfferedPages(numbering, lineCount));
+            AskPrintRange(this, *printer, printplan::OfferedPages(numbering, lineCount));
         if (!choice)
             return;
         PrintJob job = JobFromText(*reBody, printHeading());
@@ -672,7 +671,7 @@ void TfrmBodyHCNT::btnPrintClick() {
                                       choice->to, reBody->FirstRow());
             job.sheets = printplan::PlanLines(numbering, lines);
         }
-        PreviewAndPrint(this, printer, job);
+        PreviewAndPrint(this, *printer, job);
     } catch (const DataError &error) {
         reportTableError(error);
     }
@@ -684,9 +683,7 @@ void TfrmBodyHCNT::pimSelPrintClick() {
     try {
         PrintJob job = JobFromText(*reBody, printHeading());
         job.sheets = SelectionSheets(*reBody, printNumbering(reBody->document()->blockCount()));
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPrinter(printer);
-        PrintNow(this, printer, job);
+        PrintNow(this, job);
     } catch (const DataError &error) {
         reportTableError(error);
     }

@@ -97,10 +97,9 @@ void TfrmBodyHNCNT::pressPrint() { btnPrintClick(); }
 // lines from the top of the view.
 void TfrmBodyHNCNT::btnPrintClick() {
     const int lineCount = reBody->document()->blockCount();
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer);
+    const auto printer = NewPrinter();
     const auto choice = AskPrintRange(
-        this, printer, printplan::OfferedPages(printplan::SheetNumbering(1), lineCount));
+        this, *printer, printplan::OfferedPages(printplan::SheetNumbering(1), lineCount));
     if (!choice)
         return;
     PrintJob job = JobFromText(*reBody, HeadingOfKey(BookKey));
@@ -112,7 +111,7 @@ void TfrmBodyHNCNT::btnPrintClick() {
             lineCount, RangeOf(*choice), choice->from, choice->to, reBody->FirstRow(), firstNumber);
         job.sheets = printplan::PlanLines(printplan::SheetNumbering(firstNumber), lines);
     }
-    PreviewAndPrint(this, printer, job);
+    PreviewAndPrint(this, *printer, job);
 }
 
 void TfrmBodyHNCNT::pimSelPrintClick() {
@@ -120,9 +119,7 @@ void TfrmBodyHNCNT::pimSelPrintClick() {
     job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
     if (job.sheets.empty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer);
-    PrintNow(this, printer, job);
+    PrintNow(this, job);
 }
 void TfrmBodyHNCNT::focusText() { reBody->setFocus(); }
 

@@ -68,9 +68,11 @@ printplan::Range RangeOf(const RangeChoice &choice) {
 
 void SetPrinterSetup(std::function<void(QPrinter &)> setup) { Setup() = std::move(setup); }
 
-void SetUpPrinter(QPrinter &printer) {
+std::unique_ptr<QPrinter> NewPrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (Setup())
-        Setup()(printer);
+        Setup()(*printer);
+    return printer;
 }
 
 std::optional<RangeChoice> AskPrintRange(QWidget *parent, QPrinter &printer,
@@ -115,6 +117,8 @@ bool PrintNow(QWidget *parent, QPrinter &printer, const PrintJob &job) {
     }
     return true;
 }
+
+bool PrintNow(QWidget *parent, const PrintJob &job) { return PrintNow(parent, *NewPrinter(), job); }
 
 bool PreviewAndPrint(QWidget *parent, QPrinter &printer, const PrintJob &job) {
     QDialog preview(parent);

@@ -6,6 +6,7 @@
 #include "reader/views/printsheets.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
@@ -24,7 +25,8 @@ std::vector<printplan::Sheet> SelectionSheets(const QPlainTextEdit &text,
                                               const printplan::Numbering &numbering);
 // Prepares every printer a print uses (tests send it to a PDF file).
 void SetPrinterSetup(std::function<void(QPrinter &)> setup);
-void SetUpPrinter(QPrinter &printer);
+// A printer as every print starts with: high resolution, then that setup.
+std::unique_ptr<QPrinter> NewPrinter();
 
 struct RangeChoice {
     enum class Kind { All, Pages, Selection };
@@ -46,5 +48,7 @@ bool PreviewAndPrint(QWidget *parent, QPrinter &printer, const PrintJob &job);
 
 // Prints at once, without a dialog or preview. A printer that fails is told.
 bool PrintNow(QWidget *parent, QPrinter &printer, const PrintJob &job);
+// The same on a new printer: the selection prints and the encyclopedia.
+bool PrintNow(QWidget *parent, const PrintJob &job);
 
 } // namespace palora::views

@@ -17,8 +17,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPrinter>
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -397,9 +395,7 @@ void TfrmSara::btnPrintClick() {
         printplan::PlanLines(printplan::SheetNumbering(1), {0, static_cast<int>(job.lines.size())});
     job.firstBodyRow = 3;
     job.boldFirstLine = true; // the headword line
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer);
-    PrintNow(this, printer, job);
+    PrintNow(this, job);
 }
 
 void TfrmSara::pimSelPrintClick() {
@@ -407,9 +403,7 @@ void TfrmSara::pimSelPrintClick() {
     job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
     if (job.sheets.empty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer);
-    PrintNow(this, printer, job);
+    PrintNow(this, job);
 }
 
 void TfrmSara::focusText() { reBody->setFocus(); }
