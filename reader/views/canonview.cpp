@@ -592,7 +592,6 @@ void TfrmBodyHCNT::PopupMenu1Popup() {
 
 // The canon view does not sort: the list is in order after every request.
 void TfrmBodyHCNT::pressBookSwitch() { shell::RunBookSwitch(this, false); }
-// Printing comes with its own issue.
 void TfrmBodyHCNT::pressPrint() { btnPrintClick(); }
 
 printplan::Numbering TfrmBodyHCNT::printNumbering(int lineCount) const {

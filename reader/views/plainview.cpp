@@ -121,6 +121,7 @@ void TfrmBodyHNCNT::pimSelPrintClick() {
         return;
     PrintNow(this, job);
 }
+
 void TfrmBodyHNCNT::focusText() { reBody->setFocus(); }
 
 } // namespace palora::views

@@ -379,7 +379,6 @@ void TfrmSara::reBodySelectionChange() {
 
 // The plain and encyclopedia views list the open books sorted.
 void TfrmSara::pressBookSwitch() { shell::RunBookSwitch(this, true); }
-// Printing comes with its own issue.
 void TfrmSara::pressPrint() { btnPrintClick(); }
 
 // The whole article, or the selection, at once: the encyclopedia has no print dialog.
