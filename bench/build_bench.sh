@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 runs=${2:-3}
-tool=$build/tools/palora-lib/palora-lib
+tool=$build/bin/palora-lib
 export_texts=$build/bench/library_texts
 corpus=${PALORA_CORPUS:-/work/shared/corpus/dhp-atthakatha-th}
 

@@ -4,7 +4,7 @@ library=build/bench-data/demo-full
 if [[ ! -f $library/bible/DIC.SDB ]]; then
   echo "$(basename "$0"): making the full demo library in $library"
   rm -rf "$library"
-  "$build/tools/palora-lib/palora-lib" demo "$library" --scale full --level 1 >/dev/null
+  "$build/bin/palora-lib" demo "$library" --scale full --level 1 >/dev/null
 fi
 # Files changed in the last two seconds are never served from the reader's caches.
 sleep 2

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-tool=$build/tools/palora-lib/palora-lib
+tool=$build/bin/palora-lib
 bench=$build/bench/search_bench
 export_texts=$build/bench/library_texts
 library=build/bench-data/demo-full

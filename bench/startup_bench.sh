@@ -15,7 +15,7 @@ install() {
     { "${apt[@]}" update -q >/dev/null && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q "$@" >/dev/null; }
 }
 command -v hyperfine >/dev/null || install hyperfine
-[[ -f $library/bible/tripi.lst ]] || "$build/tools/palora-lib/palora-lib" demo "$library" >/dev/null
+[[ -f $library/bible/tripi.lst ]] || "$build/bin/palora-lib" demo "$library" >/dev/null
 
 export PALORA_EXIT_AT_MAIN_MENU=1
 xvfb-run -a -s "-screen 0 1600x1000x24" \

@@ -16,6 +16,7 @@
 #include "reader/search/searchfiles.h"
 #include "reader/search/searchhistory.h"
 #include "reader/search/searchproc.h"
+#include "writer/demo/guidetexts.h"
 #include "writer/lzocompress.h"
 #include "writer/tablepacking.h"
 
@@ -269,6 +270,18 @@ void HistorySeeds(Seeds &seeds) {
     seeds.add("fuzz_search_history", fuzz::LongHistory, history);
 }
 
+// The guide's texts and manual as the writer makes them, and the RTF they do not use.
+void RtfSeeds(Seeds &seeds) {
+    for (const char *name : {"m1.rtf", "b101.rtf", "S7.rtf"})
+        seeds.add("fuzz_rtf", writer::demo::GuideTexts().at(name));
+    seeds.add("fuzz_rtf", writer::demo::ManualDocument());
+    seeds.add("fuzz_rtf",
+              "{\\rtf1\\ansi\\ansicpg874\\uc1{\\fonttbl{\\f0 Angsana New;}}"
+              "{\\*\\generator x;}{\\info{\\title t}}{\\colortbl;\\red255\\green0\\blue0;}"
+              "\\qc\\cf1\\fs40 \\u3585?\\'a1\\~\\tab\\line\\\\\\{\\}\\par"
+              "\\pard\\qj{\\b\\i\\ul x\\ulnone y}\\bin2 {}\\plain z\\par}"sv);
+}
+
 // Tables the searches write, with the rows that describe them.
 void HitTableSeeds(Seeds &seeds) {
     for (auto collection : {Collection::Tipitaka, Collection::Atthakatha}) {
@@ -360,6 +373,7 @@ int main(int argc, char **argv) {
         QuerySeeds(seeds);
         SearchSeeds(seeds);
         HistorySeeds(seeds);
+        RtfSeeds(seeds);
         HitTableSeeds(seeds);
         SourceSeeds(seeds);
         seeds.report();

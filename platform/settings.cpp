@@ -50,4 +50,13 @@ SettingValue<QString> InstallPathSetting() {
     return {SettingScope::Machine, QStringLiteral("Install Path"), QString()};
 }
 
+SettingValue<QString> UserInstallPathSetting() {
+    return {SettingScope::User, QStringLiteral("Install Path"), QString()};
+}
+
+QString RecordedInstallPath() {
+    const QString machine = InstallPathSetting().get();
+    return machine.isEmpty() ? UserInstallPathSetting().get() : machine;
+}
+
 } // namespace palora::platform

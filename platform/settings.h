@@ -62,5 +62,10 @@ SettingValue<bool> ShowPrefaceSetting();
 SettingValue<bool> ShowIntroSetting();
 // The installation folder, with its trailing separator; absent → empty (not installed).
 SettingValue<QString> InstallPathSetting();
+// The same value in the user's own file: where an installation by a user who may not write the
+// machine-wide file is recorded.
+SettingValue<QString> UserInstallPathSetting();
+// The recorded installation folder: the machine-wide value, else the user's own.
+QString RecordedInstallPath();
 
 } // namespace palora::platform

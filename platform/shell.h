@@ -15,4 +15,9 @@ bool StartProgram(const QString &folder, const QString &fileName,
 // desktop has nothing to open it with (or the file is missing).
 bool OpenDocument(const QString &path);
 
+// The path of the file `name` in `folder`, matching the name without regard to case: the
+// system's own texts spell one file in two cases, which a case-sensitive file system keeps
+// apart. An exact match wins; with none at all, `folder` + "/" + `name`.
+QString FindFileIgnoringCase(const QString &folder, const QString &name);
+
 } // namespace palora::platform

@@ -52,6 +52,9 @@ struct LinkTarget {
 // Key: (volume, item) for Tipitaka links, (volume, page) for Atthakatha links.
 using LinkMap = std::map<std::pair<int, int>, LinkTarget>;
 
+inline constexpr const char *GuideFolderName = "guide";
+inline constexpr const char *ManualFileName = "Helptripitaka.doc";
+
 struct Library {
     std::vector<CanonVolume> tipitaka;   // volume i + 1
     std::vector<CanonVolume> atthakatha; // volume i + 1
@@ -64,6 +67,10 @@ struct Library {
     LinkMap atthakathaLinks; // written to "AT.LNK"
     // Further files of the "others" folder, written as they are: plain file name → bytes.
     std::map<std::string, std::string> otherFiles;
+    // The user guide's pictures and texts: plain file name under GuideFolderName → bytes.
+    std::map<std::string, std::string> guideFiles;
+    // The printable manual, written as ManualFileName at the data root.
+    std::optional<std::string> manual;
 };
 
 } // namespace palora::writer

@@ -65,10 +65,11 @@ std::uint32_t LinkRecord(const LinkTarget &target) {
 }
 
 // A plain file name, so that no file lands outside the folder.
-void CheckOtherFileName(const std::string &name) {
+void CheckPlainFileName(const std::string &name, const char *folder) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos)
-        throw std::invalid_argument("\"" + name + "\" is not a file name for the others folder");
+        throw std::invalid_argument("\"" + name + "\" is not a file name for the " + folder +
+                                    " folder");
 }
 
 } // namespace
@@ -141,7 +142,9 @@ void WriteLibrary(const fs::path &root, const Library &library, const WriteOptio
     const fs::path bible = root / "bible";
     const fs::path others = root / "others";
     for (const auto &entry : library.otherFiles)
-        CheckOtherFileName(entry.first); // before anything is written
+        CheckPlainFileName(entry.first, "others"); // before anything is written
+    for (const auto &entry : library.guideFiles)
+        CheckPlainFileName(entry.first, "guide");
     fs::create_directories(root);
     if (!library.tipitaka.empty())
         WriteCanonCollection(bible, Collection::Tipitaka, library.tipitaka, options.level);
@@ -173,6 +176,10 @@ void WriteLibrary(const fs::path &root, const Library &library, const WriteOptio
         WriteEncyclopedia(others, *library.encyclopedia, options.level);
     for (const auto &[name, bytes] : library.otherFiles)
         WriteFileAtomically(others / name, bytes);
+    for (const auto &[name, bytes] : library.guideFiles)
+        WriteFileAtomically(root / GuideFolderName / name, bytes);
+    if (library.manual)
+        WriteFileAtomically(root / ManualFileName, *library.manual);
 }
 
 } // namespace palora::writer

@@ -290,7 +290,8 @@ void TfrmMainMenu::leaveFor(void (TfrmMain::*job)()) {
 void TfrmMainMenu::btnGuideClick() {
     // Whatever the desktop makes of the manual, the menu stays and says nothing.
     if (m_main != nullptr)
-        platform::OpenDocument(m_main->AppPath + QStringLiteral("Helptripitaka.doc"));
+        platform::OpenDocument(
+            platform::FindFileIgnoringCase(m_main->AppPath, QStringLiteral("Helptripitaka.doc")));
 }
 
 } // namespace palora::shell

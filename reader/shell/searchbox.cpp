@@ -5,6 +5,7 @@
 #include "controls/trgnbtn.h"
 #include "platform/thaicodec.h"
 #include "reader/data/dataerror.h"
+#include "reader/guide/guidepage.h"
 #include "reader/search/searchfiles.h"
 #include "reader/search/searchhistory.h"
 #include "reader/shell/mainwindow.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -277,8 +279,20 @@ void TfrmSearchBox::saveHistory(const QString &query) {
 
 void TfrmSearchBox::btnCloseClick() { reject(); }
 
-// The user guide is not part of the reader yet: the button keeps its place and hint.
-void TfrmSearchBox::RGNBtn7Click() {}
+void TfrmSearchBox::RGNBtn7Click() {
+    guide::RunGuide(m_main, this, guide::SearchDialogCaller, guide::SearchTopic);
+}
+
+int TfrmSearchBox::exec() {
+    // QDialog's own modal run ends when the dialog hides, and the guide hides it for a while:
+    // this run ends only when the dialog is done.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    setResult(Rejected);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
+}
 
 void TfrmSearchBox::reject() {
     // Esc while the search runs must not close the window under it.

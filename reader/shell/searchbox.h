@@ -62,7 +62,10 @@ public:
     void edWordSearchChange();
     void btnSearchClick();
     void btnCloseClick();
+    // Opens the user guide at its search topic while the dialog hides.
     void RGNBtn7Click();
+    // The dialog's modal run, which outlasts the dialog hiding.
+    int exec() override;
     void reject() override;
 
 protected:

@@ -87,6 +87,31 @@ TEST(Shell, DocumentsGoToTheDesktopAsLocalFiles) {
     EXPECT_EQ(opener.opened.front(), QUrl::fromLocalFile(Q(manual)));
 }
 
+// The manual is spelled in two cases by the texts that reach it; on Linux one file must
+// answer both.
+TEST(Shell, FileNamesMatchWithoutRegardToCase) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "HelpTripitaka.doc", "manual");
+    const QString folder = Q(dir.path());
+    struct Case {
+        const char *asked;
+        const char *found;
+    };
+    for (const Case &c :
+         {Case{"Helptripitaka.doc", "HelpTripitaka.doc"},
+          Case{"HELPTRIPITAKA.DOC", "HelpTripitaka.doc"},
+          Case{"HelpTripitaka.doc", "HelpTripitaka.doc"}, Case{"missing.doc", "missing.doc"}})
+        EXPECT_EQ(FindFileIgnoringCase(folder, QString::fromUtf8(c.asked)),
+                  QDir(folder).filePath(QString::fromUtf8(c.found)))
+            << c.asked;
+    // An exact match wins over another spelling beside it.
+    test::WriteBytes(dir / "helptripitaka.doc", "other");
+    EXPECT_EQ(FindFileIgnoringCase(folder, QStringLiteral("helptripitaka.doc")),
+              QDir(folder).filePath(QStringLiteral("helptripitaka.doc")));
+    EXPECT_EQ(FindFileIgnoringCase(Q(dir / "gone"), QStringLiteral("a.doc")),
+              QDir(Q(dir / "gone")).filePath(QStringLiteral("a.doc")));
+}
+
 } // namespace
 } // namespace palora::platform
 

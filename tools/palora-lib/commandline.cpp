@@ -1,8 +1,9 @@
 #include "tools/palora-lib/commandline.h"
 
-#include "reader/data/dataerror.h"
 #include "reader/data/cp874.h"
+#include "reader/data/dataerror.h"
 #include "tools/palora-lib/librarycheck.h"
+#include "tools/palora-lib/medium.h"
 #include "tools/palora-lib/searchcommand.h"
 #include "tools/palora-lib/volumedump.h"
 #include "writer/demo/demolibrary.h"
@@ -34,7 +35,8 @@ const char *const Usage =
     "  palora-lib check LIBRARY [--search]\n"
     "  palora-lib dump LIBRARY --collection tipitaka|atthakatha --volume V\n"
     "  palora-lib search LIBRARY --collection tipitaka|atthakatha [--volume N] [--same-place]\n"
-    "                    [--has-results-view] [--tables DIR] [--json] QUERY\n";
+    "                    [--has-results-view] [--tables DIR] [--json] QUERY\n"
+    "  palora-lib medium PROGRAM_DIR LIBRARY OUT_DIR\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -230,7 +232,8 @@ int Dump(const Arguments &arguments, std::ostream &out) {
 }
 
 int Search(const Arguments &arguments, std::ostream &out) {
-    arguments.allowOnly({"collection", "volume", "same-place", "has-results-view", "tables", "json"});
+    arguments.allowOnly(
+        {"collection", "volume", "same-place", "has-results-view", "tables", "json"});
     arguments.expectPositional(2);
     SearchCommand command;
     command.library = arguments.positional[0];
@@ -246,6 +249,16 @@ int Search(const Arguments &arguments, std::ostream &out) {
         throw UsageError("the query holds a character that Windows-874 cannot hold");
     command.request.query = query.bytes;
     return RunSearchCommand(command, out);
+}
+
+int Medium(const Arguments &arguments, std::ostream &out) {
+    arguments.allowOnly({});
+    arguments.expectPositional(3);
+    const std::vector<std::string> lines =
+        MakeMedium(arguments.positional[0], arguments.positional[1], arguments.positional[2]);
+    out << "wrote the medium to " << arguments.positional[2] << ": " << lines.size()
+        << " files in filelist.txt\n";
+    return ExitOk;
 }
 
 } // namespace
@@ -270,6 +283,8 @@ int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             return Dump(Arguments(arguments, 1, {}), out);
         if (command == "search")
             return Search(Arguments(arguments, 1, {"same-place", "has-results-view", "json"}), out);
+        if (command == "medium")
+            return Medium(Arguments(arguments, 1, {}), out);
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError &error) {
         err << "palora-lib: " << error.what() << '\n' << Usage;

@@ -5,6 +5,7 @@
 #include "reader/data/thaidigits.h"
 #include "reader/data/tlinkaproc.h"
 #include "writer/demo/greetings.h"
+#include "writer/demo/guidetexts.h"
 #include "writer/demo/prose.h"
 #include "writer/demo/thaiorder.h"
 #include "writer/demo/vocabulary.h"
@@ -366,6 +367,8 @@ Library MakeDemoLibrary(const DemoOptions &options) {
     library.encyclopedia = std::move(encyclopedia);
     LinkGroups(library);
     library.otherFiles = GreetingFiles();
+    library.guideFiles = GuideTexts();
+    library.manual = ManualDocument();
     return library;
 }
 

@@ -1,0 +1,178 @@
+#include "launcher/title.h"
+
+#include "controls/skin.h"
+#include "launcher/install.h"
+#include "platform/picturelibrary.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace palora::launcher {
+namespace {
+
+QTimer *MakeTimer(QObject *owner, int interval) {
+    auto *timer = new QTimer(owner);
+    timer->setInterval(interval);
+    return timer;
+}
+
+QRect ScreenArea() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// Where the title stands: centred, halves dropped.
+QPoint TitlePlace() {
+    const QRect screen = ScreenArea();
+    return {screen.x() + (screen.width() - TitleWindowWidth) / 2,
+            screen.y() + (screen.height() - TitleWindowHeight) / 2};
+}
+
+// What the screen shows where the title will stand; black where nothing can be read.
+QImage ScreenBehindTitle() {
+    QImage background(TitleWindowWidth, TitleWindowHeight, QImage::Format_BGR888);
+    background.fill(Qt::black);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return background;
+    const QPoint place = TitlePlace() - screen->geometry().topLeft();
+    const QImage grabbed =
+        screen->grabWindow(0, place.x(), place.y(), TitleWindowWidth, TitleWindowHeight).toImage();
+    if (!grabbed.isNull()) {
+        QPainter painter(&background);
+        painter.drawImage(0, 0, grabbed);
+    }
+    return background;
+}
+
+} // namespace
+
+QString OwnFolder() { return platform::ProgramFolder() + QLatin1Char('/'); }
+
+TfrmMain::TfrmMain(const QString &ownFolder, const QString &titleLibrary, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_ownFolder(ownFolder) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("พระไตรปิฎก ฉบับเวฬุโมรา"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    Timer1 = MakeTimer(this, 200);
+    Timer2 = MakeTimer(this, 1000);
+    Timer3 = MakeTimer(this, 500);
+    Timer4 = MakeTimer(this, 8000);
+    connect(Timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &TfrmMain::Timer3Timer);
+    connect(Timer4, &QTimer::timeout, this, &TfrmMain::Timer4Timer);
+    Timer2->start();
+
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    resize(0, 0); // nothing is seen while the title is prepared
+    prepareTitle(titleLibrary.isEmpty() ? platform::LauncherPictureLibraryPath() : titleLibrary);
+    QApplication::restoreOverrideCursor();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::prepareTitle(const QString &libraryPath) {
+    QImage title, text, mask;
+    {
+        // Released as soon as the pictures are read.
+        const platform::PictureLibrary library(libraryPath);
+        if (!library.isOpen())
+            return; // a black rectangle without a shape
+        title = library.picture(QStringLiteral("titleorg"));
+        text = library.picture(QStringLiteral("titletext"));
+        mask = library.picture(QStringLiteral("titlemask"));
+    }
+    if (title.isNull())
+        return;
+    title = controls::ToPicture(title);
+    if (!text.isNull()) {
+        // The strip (0, 1)–(744, 131) lands at (73, 340); the painter clips it to the title.
+        QPainter painter(&title);
+        painter.drawImage(QPoint(73, 340), text, QRect(0, 1, 744, 130));
+    }
+    if (!mask.isNull()) {
+        mask = controls::ToMask(mask);
+        controls::BlendThroughMask(ScreenBehindTitle(), title, mask);
+        setMask(controls::RegionFromMask(mask));
+    }
+    m_title = title;
+}
+
+void TfrmMain::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    m_mayClose = false;
+    setGeometry(QRect(TitlePlace(), QSize(TitleWindowWidth, TitleWindowHeight)));
+    Timer3->start();
+    update();
+}
+
+void TfrmMain::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (!m_title.isNull())
+        painter.drawImage(0, 0, m_title);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event) {
+    if (m_mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::Timer2Timer() {
+    Timer2->stop();
+    m_mayClose = true;
+}
+
+void TfrmMain::Timer3Timer() {
+    Timer3->stop();
+    QApplication::processEvents();
+    m_rememberedFolder = platform::RecordedInstallPath();
+    // A remembered folder without its trailing separator never equals the own folder.
+    if (!m_rememberedFolder.isEmpty() && m_rememberedFolder.toLower() == m_ownFolder.toLower()) {
+        // The same folder to the comparison; on a file system that keeps case apart only
+        // the spelling this launcher runs from reaches it.
+        m_rememberedFolder = m_ownFolder;
+        Timer4->start();
+        emit waitingToStartReader();
+        return;
+    }
+    if (m_rememberedFolder.isEmpty() ||
+        !platform::StartProgram(m_rememberedFolder, QStringLiteral("setulan"))) {
+        runInstaller();
+        if (!m_rememberedFolder.isEmpty())
+            platform::StartProgram(m_rememberedFolder, QStringLiteral("palora"));
+    }
+    closeNow();
+}
+
+void TfrmMain::Timer4Timer() {
+    Timer4->stop();
+    Timer1->stop();
+    platform::StartProgram(m_rememberedFolder, QStringLiteral("palora"));
+    closeNow();
+}
+
+void TfrmMain::runInstaller() {
+    TfrmInstall wizard(m_ownFolder, &m_rememberedFolder, this);
+    wizard.exec();
+}
+
+void TfrmMain::closeNow() {
+    m_mayClose = true;
+    close();
+}
+
+} // namespace palora::launcher
