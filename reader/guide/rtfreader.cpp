@@ -1,5 +1,7 @@
 #include "reader/guide/rtfreader.h"
 
+#include "reader/data/cp874.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -16,32 +18,6 @@ constexpr std::size_t MaxControlWord = 32;        // longer names are unknown an
 constexpr long long MaxParameter = 1'000'000'000; // parameters saturate here, both signs
 constexpr int MaxHalfPoints = 3276;               // what a word processor accepts
 
-// Windows-874; bytes the code page leaves undefined become U+FFFD. Kept here so that the guide's
-// reader stands alone for fuzzing.
-constexpr std::array<char16_t, 256> BuildCodePage() {
-    std::array<char16_t, 256> table{};
-    for (int b = 0; b < 0x80; ++b)
-        table[b] = static_cast<char16_t>(b);
-    for (int b = 0x80; b < 0x100; ++b)
-        table[b] = Replacement;
-    table[0x80] = 0x20AC;
-    table[0x85] = 0x2026;
-    table[0x91] = 0x2018;
-    table[0x92] = 0x2019;
-    table[0x93] = 0x201C;
-    table[0x94] = 0x201D;
-    table[0x95] = 0x2022;
-    table[0x96] = 0x2013;
-    table[0x97] = 0x2014;
-    table[0xA0] = 0x00A0;
-    for (int b = 0xA1; b <= 0xDA; ++b)
-        table[b] = static_cast<char16_t>(0x0E01 + (b - 0xA1));
-    for (int b = 0xDF; b <= 0xFB; ++b)
-        table[b] = static_cast<char16_t>(0x0E3F + (b - 0xDF));
-    return table;
-}
-
-constexpr std::array<char16_t, 256> CodePage = BuildCodePage();
 
 enum class Destination { Text, Skip, ColourTable };
 
@@ -353,7 +329,7 @@ private:
             --m_fallbackLeft;
             return;
         }
-        Append(CodePage[byte]);
+        Append(cp874::ToUnicode(byte));
     }
 
     void Symbol(unsigned char byte) {
