@@ -564,6 +564,8 @@ void TfrmGuidePage::setText(const QString &name) {
     if (!shown)
         reBody->clear();
     reBody->setHidden(!shown);
+    // Every page's text is read from its first line.
+    reBody->moveCursor(QTextCursor::Start);
 }
 
 void TfrmGuidePage::present(const QImage &picture) {
