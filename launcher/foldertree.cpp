@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QSysInfo>
@@ -90,7 +91,11 @@ TFolderTree::TFolderTree(QWidget *parent) : QTreeWidget(parent) {
     connect(&m_volumePoll, &QTimer::timeout, this, &TFolderTree::refreshVolumes);
 }
 
-TFolderTree::~TFolderTree() { setActive(false); }
+TFolderTree::~TFolderTree() {
+    // The window that listens to the selection may be half destroyed already.
+    const QSignalBlocker quiet(this);
+    setActive(false);
+}
 
 void TFolderTree::setActive(bool active) {
     if (active == m_active)

@@ -173,8 +173,9 @@ TEST_F(FolderTreeTest, FoldersMadeRenamedAndRemovedWhileShownAreFollowed) {
     ASSERT_NE(tree.SelectPath(watched + "/chosen/inner"), nullptr);
     QSignalSpy changes(&tree, &TFolderTree::OnChange);
     ASSERT_TRUE(QDir(watched + "/chosen").removeRecursively());
+    // The notices of the two folders may come in either order, in one batch or two.
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return ChildTexts(node) == QStringList{"b", "c"};
+        return ChildTexts(node) == QStringList{"b", "c"} && tree.SelectedPath() == watched;
     })) << ChildTexts(node).join(',').toStdString();
     EXPECT_EQ(tree.SelectedPath(), watched);
     EXPECT_GE(changes.count(), 1);
