@@ -178,9 +178,28 @@ QPoint OnText(const ViewParts &parts, int line = 2) {
 }
 
 // The main menu's pages: the menu with the pointer on each of its buttons in turn.
+// Hides the page and the open books, as the main window stands with no book open; the
+// returned function shows them again.
+std::function<void()> EmptyMainWindow(TfrmMain &main) {
+    main.imgMainPage()->hide();
+    std::vector<QWidget *> hidden;
+    for (int i = 0; i < main.OpenBooks.count(); ++i)
+        if (QWidget *window = main.OpenBooks.windowAt(i);
+            window != nullptr && window->isVisible()) {
+            window->hide();
+            hidden.push_back(window);
+        }
+    return [&main, hidden] {
+        main.imgMainPage()->show();
+        for (QWidget *window : hidden)
+            window->show();
+        Settle();
+    };
+}
+
 void MainMenuPages(Shots &shots) {
     // The menu as it stands over the empty main window.
-    shots.main().imgMainPage()->hide();
+    const auto restore = EmptyMainWindow(shots.main());
     WithModal([&] { shots.main().imgTitleBannerClick(); },
               [&](QWidget *window) {
                   auto *menu = qobject_cast<shell::TfrmMainMenu *>(window);
@@ -195,7 +214,7 @@ void MainMenuPages(Shots &shots) {
                   menu->reject();
               });
     Settle(400);
-    shots.main().UpdateMainPage();
+    restore();
 }
 
 // The catalog with each collection's list: the first page of every book topic.
@@ -301,6 +320,15 @@ void JumpDemo(Shots &shots, int topic, QWidget *label, QLineEdit *box, int first
 
 // Frames 50-56: to the commentary and back.
 void CompareDemo(Shots &shots, int topic, const ViewParts &parts) {
+    // The button shows only where the text has a link: go to the first such line.
+    if (auto *view = qobject_cast<views::TfrmBodyHCNT *>(parts.window)) {
+        const int lines = view->reBody->document()->blockCount();
+        for (int line = 0; line < lines && !view->compareShown(); line += 3) {
+            view->goToLine(line);
+            view->reBodyVScroll();
+        }
+        Settle();
+    }
     shots.point(Frame(topic, 50), parts.compare);
     shots.point(Frame(topic, 51), parts.compare, true);
     Click(parts.compare);
@@ -456,6 +484,12 @@ void EncyclopediaPictures(Shots &shots) {
     CloseDemo(shots, t, parts, 90, 1);
 }
 
+// The centre of row `row` of a results grid on the screen.
+QPoint RowOf(QTableWidget *grid, int row) {
+    const int shown = std::max(0, std::min(row, grid->rowCount() - 1));
+    return grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(shown, 0)).center());
+}
+
 // One search run through the dialog as the user runs it: `frame` names the pictures in turn.
 void SearchThroughDialog(Shots &shots, const std::function<QString()> &frame, const QString &query,
                          bool together) {
@@ -531,8 +565,11 @@ void SearchPictures(Shots &shots) {
         auto *view = qobject_cast<views::TfrmBodyHCNT *>(shots.main().currentWindow());
         shots.shoot(next());
         if (view != nullptr && view->pnSearchResult != nullptr) {
-            view->pnSearchResult->NextClick();
-            shots.point(next(), view->pnSearchResult->btnNext, true);
+            // The first place found, its hit marked in the text.
+            views::SearchResultsPanel *panel = view->pnSearchResult;
+            panel->stgWhereFoundSelect(1);
+            panel->showFirstPlace();
+            shots.shoot(next(), Pointer::Clicking, RowOf(panel->stgWhereFound, 1));
         }
     }
     // Reading the results, pages 200-205, and hiding them, frames 100-106.
@@ -542,16 +579,12 @@ void SearchPictures(Shots &shots) {
     if (view == nullptr || view->pnSearchResult == nullptr)
         throw std::runtime_error("the search found nothing to show in the guide");
     views::SearchResultsPanel *panel = view->pnSearchResult;
-    auto rowAt = [](QTableWidget *grid, int row) {
-        return grid->viewport()->mapToGlobal(
-            grid->visualRect(grid->model()->index(std::min(row, grid->rowCount() - 1), 0))
-                .center());
-    };
     shots.shoot(QStringLiteral("B77200"));
     panel->stgWordFoundSelect(std::min(2, panel->stgWordFound->rowCount() - 1));
-    shots.shoot(QStringLiteral("B77201"), Pointer::Clicking, rowAt(panel->stgWordFound, 2));
+    shots.shoot(QStringLiteral("B77201"), Pointer::Clicking, RowOf(panel->stgWordFound, 2));
     panel->stgWhereFoundSelect(1);
-    shots.shoot(QStringLiteral("B77202"), Pointer::Clicking, rowAt(panel->stgWhereFound, 1));
+    panel->showFirstPlace();
+    shots.shoot(QStringLiteral("B77202"), Pointer::Clicking, RowOf(panel->stgWhereFound, 1));
     shots.point(QStringLiteral("B77203"), panel->btnNext, true);
     panel->NextClick();
     shots.shoot(QStringLiteral("B77204"), Pointer::Resting, On(panel->btnNext));
@@ -573,7 +606,7 @@ void SearchPictures(Shots &shots) {
 // manual.
 void GuideTopicPictures(Shots &shots) {
     shots.keepOnly(MakeRequest(shell::TipitakaCollection, 0));
-    shots.main().imgMainPage()->hide();
+    const auto restore = EmptyMainWindow(shots.main());
     WithModal([&] { shots.main().imgTitleBannerClick(); },
               [&](QWidget *window) {
                   auto *menu = qobject_cast<shell::TfrmMainMenu *>(window);
@@ -582,7 +615,7 @@ void GuideTopicPictures(Shots &shots) {
                   menu->reject();
               });
     Settle(400);
-    shots.main().UpdateMainPage();
+    restore();
     WithModal([&] { shots.main().ShowSearchBox(); },
               [&](QWidget *window) {
                   auto *box = qobject_cast<shell::TfrmSearchBox *>(window);
