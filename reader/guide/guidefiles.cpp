@@ -27,16 +27,17 @@ std::vector<Frame> QueryForm(int first) {
     return {{first, 0}, {first + 1, 9000}, {first + 2, 4000}, {first + 3, 4000}};
 }
 
-// The search frames are the search dialog's screenshot scaled to 600 × 350; these are its
-// controls there.
-constexpr QPoint QueryBox(247, 114);
-constexpr QPoint CollectionList(236, 169);
-constexpr QPoint VolumeList(397, 168);
-constexpr QPoint TogetherBox(187, 219);
-constexpr QPoint SearchButton(243, 274);
-// The results view's show/hide button, with the results shown and hidden.
-constexpr QPoint ToggleShown(40, 200);
-constexpr QPoint ToggleHidden(40, 320);
+// The search frames are screenshots of the reader halved to 600 × 350; these are the places
+// of the parts a frame is about there (palora-guide checks them against its pictures).
+constexpr QPoint ReadingText(300, 200);
+constexpr QPoint QueryBox(300, 148);
+constexpr QPoint VolumeList(345, 174);
+constexpr QPoint TogetherBox(250, 200);
+constexpr QPoint SearchButton(268, 222);
+constexpr QPoint WordList(200, 100);
+constexpr QPoint PlaceList(500, 100);
+// The results view's show/hide button, which keeps its place either way.
+constexpr QPoint ResultsToggle(29, 62);
 
 struct Gesture {
     QPoint at;
@@ -46,32 +47,32 @@ struct Gesture {
 // The pointer on each frame of an item, from its first frame on.
 const std::array<std::vector<Gesture>, 9> &Gestures() {
     static const std::vector<Gesture> queryForm = {
-        {QueryBox, true}, {QueryBox, false}, {SearchButton, true}, {SearchButton, false}};
+        {QueryBox, false}, {SearchButton, true}, {WordList, false}, {PlaceList, true}};
     static const std::array<std::vector<Gesture>, 9> gestures = {{
-        {{QueryBox, true},
+        {{ReadingText, false},
+         {QueryBox, true},
          {QueryBox, false},
-         {CollectionList, true},
          {VolumeList, true},
          {SearchButton, true},
-         {SearchButton, false}},
+         {WordList, false}},
         queryForm,
         queryForm,
         queryForm,
         queryForm,
         queryForm,
-        {{QueryBox, true},
-         {QueryBox, false},
+        {{QueryBox, false},
          {TogetherBox, true},
          {SearchButton, true},
-         {SearchButton, false}},
+         {WordList, false},
+         {PlaceList, true}},
         {},
-        {{ToggleShown, false},
-         {ToggleShown, true},
-         {ToggleHidden, false},
-         {ToggleHidden, false},
-         {ToggleHidden, true},
-         {ToggleShown, false},
-         {ToggleShown, false}},
+        {{ResultsToggle, false},
+         {ResultsToggle, true},
+         {ResultsToggle, false},
+         {ResultsToggle, false},
+         {ResultsToggle, true},
+         {ResultsToggle, false},
+         {ResultsToggle, false}},
     }};
     return gestures;
 }

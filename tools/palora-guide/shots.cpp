@@ -2,6 +2,7 @@
 
 #include "controls/tmyrichedit.h"
 #include "controls/trgnbtn.h"
+#include "reader/guide/guidefiles.h"
 #include "reader/shell/bookswitch.h"
 #include "reader/shell/catalog.h"
 #include "reader/shell/contentpicker.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -101,6 +103,30 @@ public:
         shoot(name, click ? Pointer::Clicking : Pointer::Resting, On(widget));
     }
 
+    // A frame of a search demonstration: the guide draws its own pointer over it, at the
+    // place its table gives; that place must fall on `target` (screen coordinates), the part
+    // of the window the frame is about.
+    void search(int item, int frame, QRect target) {
+        const guide::SearchFrameFiles files = guide::SearchFrame(item, frame);
+        QString name = files.picture;
+        name.chop(4); // ".jpg"
+        shoot(name);
+        const double scale = double(ShotWidth) / QApplication::primaryScreen()->size().width();
+        const QRect area(QPoint(int(target.left() * scale), int(target.top() * scale)),
+                         QPoint(int(target.right() * scale), int(target.bottom() * scale)));
+        if (!area.contains(files.pointer))
+            m_mismatches << QStringLiteral(
+                                "%1: the pointer at (%2, %3) is not on (%4, %5)-(%6, %7)")
+                                .arg(name)
+                                .arg(files.pointer.x())
+                                .arg(files.pointer.y())
+                                .arg(area.left())
+                                .arg(area.top())
+                                .arg(area.right())
+                                .arg(area.bottom());
+    }
+    const QStringList &mismatches() const { return m_mismatches; }
+
     TfrmMain &main() { return m_main; }
 
     ViewParts open(shell::RequestCode request) {
@@ -142,6 +168,7 @@ private:
     TfrmMain &m_main;
     Camera &m_camera;
     QSet<QString> m_written;
+    QStringList m_mismatches;
 };
 
 QString Frame(int topic, int frame) { return QStringLiteral("B%1").arg(topic + 10 + frame); }
@@ -484,6 +511,9 @@ void EncyclopediaPictures(Shots &shots) {
     CloseDemo(shots, t, parts, 90, 1);
 }
 
+// Where a widget stands on the screen.
+QRect Area(const QWidget *widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+
 // The centre of row `row` of a results grid on the screen.
 QPoint RowOf(QTableWidget *grid, int row) {
     const int shown = std::max(0, std::min(row, grid->rowCount() - 1));
@@ -491,18 +521,20 @@ QPoint RowOf(QTableWidget *grid, int row) {
 }
 
 // One search run through the dialog as the user runs it: `frame` names the pictures in turn.
-void SearchThroughDialog(Shots &shots, const std::function<QString()> &frame, const QString &query,
-                         bool together) {
+// `frame` is the demonstration frame of the typed query, counted on; -1 takes no pictures.
+void SearchThroughDialog(Shots &shots, int item, int &frame, const QString &query, bool together) {
     WithModal([&] { shots.main().ShowSearchBox(); },
               [&](QWidget *window) {
                   auto *box = qobject_cast<shell::TfrmSearchBox *>(window);
                   box->setQuery(query);
                   box->ckbTogether->setChecked(together);
                   Settle();
-                  shots.point(frame(), box->edWordSearch);
-                  if (together)
-                      shots.point(frame(), box->ckbTogether, true);
-                  shots.point(frame(), box->btnSearch, true);
+                  if (frame >= 0) {
+                      shots.search(item, frame++, Area(box->edWordSearch));
+                      if (together)
+                          shots.search(item, frame++, Area(box->ckbTogether));
+                      shots.search(item, frame++, Area(box->btnSearch));
+                  }
                   // A search that finds nothing says so in a message: that is a fault of
                   // the guide's queries, not something to photograph.
                   bool told = false;
@@ -535,21 +567,27 @@ void SearchPictures(Shots &shots) {
                   window->close();
               });
     // The general demonstration, frames 2-7.
-    shots.shoot(QStringLiteral("B702"), Pointer::Resting, OnText(parts, 2));
+    shots.search(0, 2, Area(parts.text->viewport()));
     WithModal([&] { shots.main().ShowSearchBox(); },
               [&](QWidget *window) {
                   auto *box = qobject_cast<shell::TfrmSearchBox *>(window);
-                  shots.shoot(QStringLiteral("B703"));
+                  shots.search(0, 3, Area(box->edWordSearch));
                   box->setQuery(QStringLiteral("ธรรม"));
-                  shots.point(QStringLiteral("B704"), box->edWordSearch);
-                  shots.point(QStringLiteral("B705"), box->cbxBookNum, true);
-                  shots.point(QStringLiteral("B706"), box->btnSearch, true);
+                  shots.search(0, 4, Area(box->edWordSearch));
+                  shots.search(0, 5, Area(box->cbxBookNum));
+                  shots.search(0, 6, Area(box->btnSearch));
                   Click(box->btnSearch);
                   if (box->isVisible())
                       box->close();
               });
     Settle(300);
-    shots.shoot(QStringLiteral("B707"));
+    auto resultsPanel = [&] {
+        auto *view = qobject_cast<views::TfrmBodyHCNT *>(shots.main().currentWindow());
+        if (view == nullptr || view->pnSearchResult == nullptr)
+            throw std::runtime_error("a search of the guide shows no results");
+        return view->pnSearchResult;
+    };
+    shots.search(0, 7, Area(resultsPanel()->stgWordFound->viewport()));
     const struct {
         int item;
         int first;
@@ -560,25 +598,18 @@ void SearchPictures(Shots &shots) {
                  {5, 24, "*ประชุมกัน* แล้ว*", false}, {6, 28, "ภิกษุ ทั้งหลาย", true}};
     for (const auto &demo : demos) {
         int frame = demo.first;
-        auto next = [&] { return QStringLiteral("B7%1%2").arg(demo.item).arg(frame++); };
-        SearchThroughDialog(shots, next, QString::fromUtf8(demo.query), demo.together);
-        auto *view = qobject_cast<views::TfrmBodyHCNT *>(shots.main().currentWindow());
-        shots.shoot(next());
-        if (view != nullptr && view->pnSearchResult != nullptr) {
-            // The first place found, its hit marked in the text.
-            views::SearchResultsPanel *panel = view->pnSearchResult;
-            panel->stgWhereFoundSelect(1);
-            panel->showFirstPlace();
-            shots.shoot(next(), Pointer::Clicking, RowOf(panel->stgWhereFound, 1));
-        }
+        SearchThroughDialog(shots, demo.item, frame, QString::fromUtf8(demo.query), demo.together);
+        views::SearchResultsPanel *panel = resultsPanel();
+        shots.search(demo.item, frame++, Area(panel->stgWordFound->viewport()));
+        // The first place found, its hit marked in the text.
+        panel->stgWhereFoundSelect(1);
+        panel->showFirstPlace();
+        shots.search(demo.item, frame++, Area(panel->stgWhereFound->viewport()));
     }
     // Reading the results, pages 200-205, and hiding them, frames 100-106.
-    SearchThroughDialog(
-        shots, [] { return QString(); }, QStringLiteral("ธรรม*"), false);
-    auto *view = qobject_cast<views::TfrmBodyHCNT *>(shots.main().currentWindow());
-    if (view == nullptr || view->pnSearchResult == nullptr)
-        throw std::runtime_error("the search found nothing to show in the guide");
-    views::SearchResultsPanel *panel = view->pnSearchResult;
+    int noFrames = -1;
+    SearchThroughDialog(shots, 0, noFrames, QStringLiteral("ธรรม*"), false);
+    views::SearchResultsPanel *panel = resultsPanel();
     shots.shoot(QStringLiteral("B77200"));
     panel->stgWordFoundSelect(std::min(2, panel->stgWordFound->rowCount() - 1));
     shots.shoot(QStringLiteral("B77201"), Pointer::Clicking, RowOf(panel->stgWordFound, 2));
@@ -591,15 +622,17 @@ void SearchPictures(Shots &shots) {
     panel->PreviousClick();
     shots.point(QStringLiteral("B77205"), panel->btnPrev, true);
 
-    shots.point(QStringLiteral("B70100"), panel->btnShowSearchResult);
-    shots.point(QStringLiteral("B70101"), panel->btnShowSearchResult, true);
-    Click(panel->btnShowSearchResult);
-    shots.shoot(QStringLiteral("B70102"));
-    shots.shoot(QStringLiteral("B70103"), Pointer::Resting, On(panel->btnShowSearchResult));
-    shots.point(QStringLiteral("B70104"), panel->btnShowSearchResult, true);
-    Click(panel->btnShowSearchResult);
-    shots.shoot(QStringLiteral("B70105"));
-    shots.shoot(QStringLiteral("B70106"), Pointer::Resting, OnText(PartsOf(view), 3));
+    constexpr int hide = guide::HideResultsItem;
+    QWidget *toggle = panel->btnShowSearchResult;
+    shots.search(hide, 100, Area(toggle));
+    shots.search(hide, 101, Area(toggle));
+    Click(toggle);
+    shots.search(hide, 102, Area(toggle));
+    shots.search(hide, 103, Area(toggle));
+    shots.search(hide, 104, Area(toggle));
+    Click(toggle);
+    shots.search(hide, 105, Area(toggle));
+    shots.search(hide, 106, Area(toggle));
 }
 
 // The guide topic's pages: the main menu's guide button, the search dialog's "?" and the
@@ -651,6 +684,9 @@ void TakeGuidePictures(shell::TfrmMain &main, Camera &camera) {
     EncyclopediaPictures(shots);
     SearchPictures(shots);
     GuideTopicPictures(shots);
+    if (!shots.mismatches().isEmpty())
+        throw std::runtime_error("the guide's pointers do not match its pictures:\n" +
+                                 shots.mismatches().join('\n').toStdString());
 }
 
 void DrawKeyPictures(const QString &guideFolder, Camera &camera) {
