@@ -24,12 +24,7 @@ if [[ ! -x $tool || ! -x $export_texts ]]; then
   echo "build_bench: build first: cmake --build $build --target palora-lib library_texts" >&2
   exit 2
 fi
-if ! command -v lzop >/dev/null; then
-  echo "build_bench: installing lzop"
-  if [[ $(id -u) -eq 0 ]]; then apt=(apt-get); else apt=(sudo -n apt-get); fi
-  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q lzop >/dev/null ||
-    { "${apt[@]}" update -q >/dev/null && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q lzop >/dev/null; }
-fi
+scripts/setup bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/palora-build-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

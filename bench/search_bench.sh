@@ -17,12 +17,7 @@ export_texts=$build/bench/library_texts
 library=build/bench-data/demo-full
 texts=build/bench-data/demo-full-texts
 
-if ! command -v rg >/dev/null; then
-  echo "search_bench: installing ripgrep"
-  if [[ $(id -u) -eq 0 ]]; then apt=(apt-get); else apt=(sudo -n apt-get); fi
-  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q ripgrep >/dev/null ||
-    { "${apt[@]}" update -q >/dev/null && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q ripgrep >/dev/null; }
-fi
+scripts/setup bench
 if [[ ! -f $library/bible/DIC.SDB ]]; then
   echo "search_bench: making the full demo library in $library"
   rm -rf "$library" "$texts"

@@ -9,12 +9,7 @@ build=${1:-build/release}
 programs=$build/bin
 library=build/bench-data/demo-small
 
-install() {
-  if [[ $(id -u) -eq 0 ]]; then apt=(apt-get); else apt=(sudo -n apt-get); fi
-  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q "$@" >/dev/null ||
-    { "${apt[@]}" update -q >/dev/null && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q "$@" >/dev/null; }
-}
-command -v hyperfine >/dev/null || install hyperfine
+scripts/setup bench
 [[ -f $library/bible/tripi.lst ]] || "$build/bin/palora-lib" demo "$library" >/dev/null
 
 export PALORA_EXIT_AT_MAIN_MENU=1
@@ -27,7 +22,4 @@ import json
 runs = {r["command"]: r for r in json.load(open("/tmp/palora-startup.json"))["results"]}
 reader, window = runs["reader"]["median"], runs["one full-screen window"]["median"]
 print(f"start-up to the main menu: {reader*1000:.0f} ms / one window {window*1000:.0f} ms = {reader/window:.2f} (goal <= 2)")
-# Timer1 waits a fixed 100 ms after the main window is created before the start-up runs.
-work = reader - 0.100
-print(f"  less Timer1's fixed 100 ms wait: {work*1000:.0f} ms / {window*1000:.0f} ms = {work/window:.2f}")
 PY

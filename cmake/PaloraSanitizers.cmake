@@ -1,7 +1,8 @@
 # ASan + UBSan for the whole tree; UB aborts so that ctest sees it as a failure.
 if(PALORA_SANITIZE)
+  # Line tables are all the reports need; full debug information doubles the compile time.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer -O1)
+                      -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -1,4 +1,5 @@
 // palora: the reader of the Thai scriptures.
+#include "platform/programarguments.h"
 #include "reader/shell/datafolder.h"
 #include "reader/shell/mainwindow.h"
 
@@ -8,7 +9,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+const palora::platform::ProgramUsage Usage = {
+    "palora",
+    "palora [--library DIR]",
+    "Reads the Thai scriptures of a library made by palora-lib.\n"
+    "  --library DIR  the library (else PALORA_LIBRARY, else the program's own folder)\n"
+    "  --help         this text\n"
+    "  --version      the version\n",
+    {"library"},
+    {},
+};
+
+} // namespace
+
 int main(int argc, char **argv) {
+    const auto command = palora::platform::ReadProgramArguments(argc, argv, Usage);
+    if (!command.run)
+        return command.exitStatus;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("palora"));
     QApplication::setApplicationDisplayName(QStringLiteral("พระไตรปิฎก ฉบับเวฬุโมรา"));

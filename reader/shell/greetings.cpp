@@ -9,17 +9,18 @@
 #include "reader/data/textlines.h"
 #include "reader/shell/mainwindow.h"
 
-#include <QAudioOutput>
+#include <QAudioDevice>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
+#include <QMediaDevices>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -35,6 +36,14 @@ const QColor TextColor(61, 40, 14);
 constexpr int TopHeight = 36;
 constexpr int BottomHeight = 39;
 constexpr int SoundDelayMs = 1800;
+
+TfrmPreface::AudioOutput g_audioOutput = TfrmPreface::AudioOutput::Detect;
+
+bool HasAudioOutput() {
+    if (g_audioOutput != TfrmPreface::AudioOutput::Detect)
+        return g_audioOutput == TfrmPreface::AudioOutput::Present;
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
 
 QString OthersPath(const QString &appPath, const QString &name) {
     return QDir(appPath).filePath(QStringLiteral("others/") + name);
@@ -182,6 +191,8 @@ QImage GreetingWindow::textPictureOf(const QString &relativePath) {
 }
 
 TfrmPreface::TfrmPreface(TfrmMain *main) : GreetingWindow(main, "frmPreface") {
+    // Not drawn (the window has no frame), but named to the desktop and on its messages.
+    setWindowTitle(QStringLiteral("คำอนุโมทนา"));
     pnTop->setText(QStringLiteral("คำอนุโมทนา โดย คณะผู้จัดทำโปรแกรม"));
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -205,6 +216,8 @@ TfrmPreface::TfrmPreface(TfrmMain *main) : GreetingWindow(main, "frmPreface") {
 }
 
 TfrmPreface::~TfrmPreface() = default;
+
+void TfrmPreface::setAudioOutputForTesting(AudioOutput output) { g_audioOutput = output; }
 
 void TfrmPreface::showEvent(QShowEvent *event) {
     GreetingWindow::showEvent(event);
@@ -234,33 +247,44 @@ void TfrmPreface::FormShow() {
     ShowBoard1->SetPicture(m_picture);
     ShowBoard1->setActive(true);
 
+    prepareSound();
+}
+
+// The sound is a greeting, not the content: when it cannot be played the preface stays silent
+// and the user leaves it with the button. Only the terminal hears why.
+void TfrmPreface::prepareSound() {
     const QString sound = OthersPath(m_main->AppPath, QStringLiteral("sound.wav"));
     if (!QFile::exists(sound)) {
-        tellMissing(QStringLiteral("เปิดแฟ้มเสียงไม่ได้ (cannot open the sound) ") + sound);
+        qInfo("palora: no preface sound: %s is missing", qUtf8Printable(sound));
         return;
     }
-    MediaPlayer1 = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    MediaPlayer1->setAudioOutput(m_audio);
+    if (!HasAudioOutput()) {
+        // Without a device the effect "plays" at once and stops, which would close the preface.
+        qInfo("palora: no audio output device: the preface stays silent");
+        return;
+    }
+    MediaPlayer1 = new QSoundEffect(this);
+    connect(MediaPlayer1, &QSoundEffect::statusChanged, this, [this, sound] {
+        if (MediaPlayer1->status() != QSoundEffect::Error)
+            return;
+        qInfo("palora: the preface sound %s cannot be played", qUtf8Printable(sound));
+        soundDelay->stop();
+    });
+    connect(MediaPlayer1, &QSoundEffect::playingChanged, this, &TfrmPreface::soundPlayingChanged);
     MediaPlayer1->setSource(QUrl::fromLocalFile(sound));
-    connect(MediaPlayer1, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia)
-                    MediaPlayer1Notify();
-            });
-    // A machine without sound still shows the preface; the user leaves it with the button.
-    connect(MediaPlayer1, &QMediaPlayer::errorOccurred, this,
-            [this, sound](QMediaPlayer::Error, const QString &reason) {
-                soundDelay->stop();
-                tellMissing(QStringLiteral("เล่นเสียงไม่ได้ (cannot play the sound) ") + sound +
-                            QStringLiteral("\n") + reason);
-            });
     soundDelay->start();
 }
 
 void TfrmPreface::startSound() {
-    if (MediaPlayer1 != nullptr && !m_finished)
+    if (MediaPlayer1 != nullptr && !m_finished && MediaPlayer1->status() != QSoundEffect::Error)
         MediaPlayer1->play();
+}
+
+void TfrmPreface::soundPlayingChanged() {
+    if (MediaPlayer1->isPlaying())
+        m_soundStarted = true;
+    else if (m_soundStarted)
+        MediaPlayer1Notify();
 }
 
 void TfrmPreface::MediaPlayer1Notify() { finish(); }
@@ -279,6 +303,8 @@ void TfrmPreface::finish() {
 
 TfrmScroll::TfrmScroll(TfrmMain *main, Mode mode)
     : GreetingWindow(main, "frmScroll"), m_mode(mode) {
+    setWindowTitle(mode == Mode::Donors ? QStringLiteral("รายนามผู้บริจาค")
+                                        : QStringLiteral("คำปรารภ"));
     ShowBoard1->setInterval(100);
 }
 

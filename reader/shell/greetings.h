@@ -7,10 +7,9 @@
 #include <QImage>
 #include <QStringList>
 
-class QAudioOutput;
 class QCheckBox;
 class QLabel;
-class QMediaPlayer;
+class QSoundEffect;
 class QTimer;
 
 namespace palora::controls {
@@ -69,8 +68,15 @@ public:
     explicit TfrmPreface(TfrmMain *main);
     ~TfrmPreface() override;
 
+    // Whether an audio output is there to play the chime on: asked of the system, or decided by
+    // a test.
+    enum class AudioOutput { Detect, Present, Absent };
+    static void setAudioOutputForTesting(AudioOutput output);
+
     QLabel *Image1 = nullptr;
-    QMediaPlayer *MediaPlayer1 = nullptr;
+    // The chime, played by Qt Multimedia's own WAV reader and audio output: no media framework
+    // is needed. Null when the file is missing or there is no audio device to play it on.
+    QSoundEffect *MediaPlayer1 = nullptr;
     QTimer *soundDelay = nullptr; // 1.8 s after showing, the sound starts
 
     void btSkipClick() override;
@@ -83,10 +89,12 @@ protected:
 
 private:
     void FormShow();
+    void prepareSound();
     void startSound();
+    void soundPlayingChanged();
     void finish();
 
-    QAudioOutput *m_audio = nullptr;
+    bool m_soundStarted = false;
     bool m_shown = false;
     bool m_finished = false;
 };

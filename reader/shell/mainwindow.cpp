@@ -88,13 +88,13 @@ TfrmMain::TfrmMain(const QString &appPath, QWidget *parent)
     m_page->setObjectName(QStringLiteral("imgMainPage"));
     m_page->hide();
 
-    m_timer1.setInterval(100);
+    // Started by the first paint: the start-up follows the window onto the screen at once.
+    m_timer1.setInterval(0);
     m_timer1.setSingleShot(true);
     connect(&m_timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     m_timer2.setInterval(1);
     m_timer2.setSingleShot(true);
     connect(&m_timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
-    m_timer1.start();
 
     // Every key passes the main window first; every hint shows in its status line.
     qApp->installEventFilter(this);
@@ -148,6 +148,11 @@ void TfrmMain::layOut() {
 void TfrmMain::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     paintSurface(painter, event->rect());
+    // A picture taken of the hidden window (grab, render) is not the window on screen.
+    if (!m_startupScheduled && isVisible()) {
+        m_startupScheduled = true;
+        m_timer1.start();
+    }
 }
 
 void TfrmMain::paintSurface(QPainter &painter, const QRect &area) const {

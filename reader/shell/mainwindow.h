@@ -106,6 +106,7 @@ private:
     QLabel *m_page = nullptr;
     QImage m_backTile;
     bool m_quitRequested = false;
+    bool m_startupScheduled = false;
     bool m_startupDone = false;
 
     friend class Dispatcher;

@@ -71,6 +71,7 @@ TfrmMsgBox::TfrmMsgBox(QWidget *owner) : SkinnedDialog(owner, QSize(286, 204)) {
 
 void TfrmMsgBox::setTitle(const QString &title) {
     Label1->setText(title);
+    setWindowTitle(title); // not drawn (no frame), but named to the desktop
     FitLabelText(Label1, font());
 }
 

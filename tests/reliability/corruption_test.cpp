@@ -99,12 +99,7 @@ TEST_P(Corruption, EveryDamagedCopyGivesAnAnswerOrAnErrorNamingAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, Corruption, ::testing::ValuesIn(SmallLibraryFiles),
-                         [](const auto &param) {
-                             std::string name = param.param;
-                             for (char &c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         FileCaseName);
 
 // The matrix above names its files; a file the writer adds later must join it.
 TEST(CorruptionMatrix, CoversEveryFileOfTheLibrary) {

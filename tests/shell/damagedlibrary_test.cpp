@@ -107,12 +107,7 @@ TEST_P(DamagedLibrary, EveryBookOpensOrNamesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedLibrary, ::testing::ValuesIn(test::SmallLibraryFiles),
-                         [](const auto &param) {
-                             std::string name = param.param;
-                             for (char &c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         test::FileCaseName);
 
 } // namespace
 } // namespace palora::shell

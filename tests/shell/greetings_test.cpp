@@ -11,16 +11,18 @@
 #include "tests/support/tempdir.h"
 #include "writer/demo/greetings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMessageBox>
+#include <QSoundEffect>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace palora::shell {
 namespace {
@@ -100,6 +102,7 @@ TEST_F(Greetings, APortraitIsChosenForTheScreenWidth) {
 }
 
 TEST_F(Greetings, ThePrefaceStartsItsSoundLaterAndClosesWhenTheSoundEnds) {
+    TfrmPreface::setAudioOutputForTesting(TfrmPreface::AudioOutput::Present);
     TfrmPreface preface(main());
     preface.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preface));
@@ -110,12 +113,57 @@ TEST_F(Greetings, ThePrefaceStartsItsSoundLaterAndClosesWhenTheSoundEnds) {
     ASSERT_NE(preface.MediaPlayer1, nullptr);
     EXPECT_TRUE(preface.soundDelay->isActive());
     EXPECT_EQ(preface.soundDelay->interval(), 1800);
+    EXPECT_FALSE(preface.MediaPlayer1->isPlaying());
     EXPECT_EQ(preface.btSkip->x() + preface.btSkip->width(), preface.width() - 10);
-    // The player reports that the sound has played to its end.
-    emit preface.MediaPlayer1->mediaStatusChanged(QMediaPlayer::EndOfMedia);
-    EXPECT_FALSE(preface.isVisible());
+    // The sound starts after the delay; the player's own report that it stopped closes the
+    // preface.
+    preface.soundDelay->setInterval(50);
+    preface.soundDelay->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preface.MediaPlayer1->isPlaying(); }, 5000));
+    EXPECT_TRUE(preface.isVisible());
+    preface.MediaPlayer1->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preface.isVisible(); }, 5000));
     EXPECT_EQ(preface.result(), QDialog::Accepted);
     EXPECT_FALSE(preface.ShowBoard1->Active());
+    TfrmPreface::setAudioOutputForTesting(TfrmPreface::AudioOutput::Detect);
+}
+
+// No device, no file, a damaged file: the preface shows in silence, tells nothing, and waits
+// for the button.
+TEST_F(Greetings, WithoutASoundToPlayThePrefaceStaysQuietlyUntilSkipped) {
+    const std::string chime = test::ReadBytes(others() / "sound.wav");
+    const struct {
+        const char *name;
+        TfrmPreface::AudioOutput output;
+        std::optional<std::string> sound; // the file's bytes; nullopt: no file
+    } cases[] = {
+        {"no audio device", TfrmPreface::AudioOutput::Absent, chime},
+        {"no sound file", TfrmPreface::AudioOutput::Present, std::nullopt},
+        {"an empty sound file", TfrmPreface::AudioOutput::Present, std::string()},
+        {"a sound file of garbage", TfrmPreface::AudioOutput::Present,
+         std::string("RIFF\x10\0\0\0WAVEfmt garbage, not a sound", 36)},
+        {"a cut sound file", TfrmPreface::AudioOutput::Present, chime.substr(0, 30)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmPreface::setAudioOutputForTesting(c.output);
+        fs::remove(others() / "sound.wav");
+        if (c.sound)
+            test::WriteBytes(others() / "sound.wav", *c.sound);
+        TfrmPreface preface(main());
+        preface.soundDelay->setInterval(50);
+        preface.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preface));
+        QTest::qWait(400); // past the sound's start
+        EXPECT_TRUE(preface.isVisible());
+        EXPECT_TRUE(preface.ShowBoard1->Active());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<QMessageBox *>(window), nullptr) << "nothing is told";
+        preface.btSkip->click();
+        EXPECT_FALSE(preface.isVisible());
+        EXPECT_FALSE(preface.ShowBoard1->Active());
+    }
+    TfrmPreface::setAudioOutputForTesting(TfrmPreface::AudioOutput::Detect);
 }
 
 TEST_F(Greetings, EachClickOfTheCheckBoxIsStoredAtOnce) {

@@ -6,6 +6,7 @@
 #include "tests/support/tempdir.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -13,6 +14,13 @@
 namespace palora::test {
 
 namespace fs = std::filesystem;
+
+std::string FileCaseName(const ::testing::TestParamInfo<std::string> &info) {
+    std::string name = info.param;
+    for (char &c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace palora::test {
 
 // Every file the writer makes for SmallLibrary(), relative to the data root.
 extern const std::vector<std::string> SmallLibraryFiles;
+
+// A test-case name for one of those files ("bible/TP.SDM" → "bible_TP_SDM").
+std::string FileCaseName(const ::testing::TestParamInfo<std::string> &info);
 
 struct Damage {
     std::string what;

@@ -38,7 +38,8 @@ protected:
     }
 
     int run(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"search", m_library.str(), "--collection", "tipitaka"});
+        arguments.insert(arguments.begin(),
+                         {"search", m_library.str(), "--collection", "tipitaka"});
         m_out.str("");
         m_err.str("");
         return RunCommandLine(arguments, m_out, m_err);
@@ -73,10 +74,20 @@ TEST_F(SearchCommand, JsonGivesRowsInTheOrderAddedWithTheirHits) {
          0,
          R"({"refused":false,"message":null,"mode":"same-place","rows":[)"
          R"({"text":"จักร ธรรม","count":2,"start":0,"hits":[[1,1,[8,3]],[2,2,[13,18]]]}]})"},
-        {{"--json", "*"}, 1,
+        {{"--json", "*"},
+         1,
          R"({"refused":true,"message":"ใช้กฎการค้นหาไม่ถูกต้อง.","mode":null,"rows":[]})"},
-        {{"--json", "ไม่มี"}, 1,
+        {{"--json", "ไม่มี"},
+         1,
          R"({"refused":false,"message":"ไม่พบคำ \"ไม่มี\"","mode":"single","rows":[]})"},
+        // After the usual end-of-options marker, even a dash is query text.
+        {{"--json", "--volume", "2", "--", "รรม"},
+         0,
+         R"({"refused":false,"message":null,"mode":"single","rows":[)"
+         R"({"text":"รรม","count":2,"start":0,"hits":[[2,4],[2,19]]}]})"},
+        {{"--json", "--", "--json"},
+         1,
+         R"({"refused":false,"message":"ไม่พบคำ \"--json\"","mode":"single","rows":[]})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -94,6 +105,36 @@ TEST_F(SearchCommand, TablesGoWhereAskedAndTheReportShowsEachHitsLine) {
     EXPECT_NE(m_err.str().find("--collection is given twice"), std::string::npos) << m_err.str();
     EXPECT_EQ(run({"zero\xE2\x80\x8Bwidth"}), 2);
     EXPECT_NE(m_err.str().find("Windows-874"), std::string::npos);
+}
+
+TEST(CommandLine, HelpAndVersionAnswerAndUnknownOptionsAreRefused) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exit;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, "usage:\n  palora-lib build", ""},
+        {{"search", "--help"}, 0, "usage:", ""},
+        {{"--version"}, 0, std::string("palora-lib ") + PALORA_VERSION + "\n", ""},
+        {{}, 2, "", "usage:"},
+        {{"check", "library", "--bogus"}, 2, "", "palora-lib: unknown option --bogus\nusage:"},
+        {{"frobnicate"}, 2, "", "palora-lib: unknown command \"frobnicate\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCommandLine(c.arguments, out, err), c.exit);
+        if (c.out.empty())
+            EXPECT_EQ(out.str(), "");
+        else
+            EXPECT_EQ(out.str().find(c.out), 0u) << out.str();
+        if (c.err.empty())
+            EXPECT_EQ(err.str(), "");
+        else
+            EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
 }
 
 } // namespace

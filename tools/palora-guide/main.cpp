@@ -1,5 +1,6 @@
 // palora-guide LIBRARY: photographs the reader, running over LIBRARY on a screen of its own,
 // for the user guide's pictures, and writes them into LIBRARY/guide.
+#include "platform/programarguments.h"
 #include "platform/settings.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/readingwindow.h"
@@ -33,13 +34,26 @@ QString WriteScreenConfiguration(const QTemporaryDir &scratch) {
     return path;
 }
 
+const palora::platform::ProgramUsage Usage = {
+    "palora-guide",
+    "palora-guide LIBRARY",
+    "Photographs the reader running over LIBRARY for the user guide's pictures and writes\n"
+    "them into LIBRARY/guide.\n"
+    "  --help     this text\n"
+    "  --version  the version\n",
+    {},
+    {},
+    1,
+    1,
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: palora-guide LIBRARY\n");
-        return 2;
-    }
+    const auto command = palora::platform::ReadProgramArguments(argc, argv, Usage);
+    if (!command.run)
+        return command.exitStatus;
+    const std::string library = command.run->positional.front();
     // The reader runs on a screen of its own, and whatever it stores goes to a scratch folder.
     const QTemporaryDir scratch;
     qputenv("QT_QPA_PLATFORM",
@@ -50,7 +64,8 @@ int main(int argc, char **argv) {
     palora::platform::ShowPrefaceSetting().set(false);
     palora::platform::ShowIntroSetting().set(false);
 
-    const QString root = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+    const QString root =
+        QDir(QString::fromLocal8Bit(library.c_str())).absolutePath() + QLatin1Char('/');
     const QString guide = root + QStringLiteral("guide");
     int status = 0;
     try {

@@ -36,7 +36,9 @@ const char *const Usage =
     "  palora-lib dump LIBRARY --collection tipitaka|atthakatha --volume V\n"
     "  palora-lib search LIBRARY --collection tipitaka|atthakatha [--volume N] [--same-place]\n"
     "                    [--has-results-view] [--tables DIR] [--json] QUERY\n"
-    "  palora-lib medium PROGRAM_DIR LIBRARY OUT_DIR\n";
+    "  palora-lib medium PROGRAM_DIR LIBRARY OUT_DIR\n"
+    "  palora-lib --help | --version\n"
+    "An argument after \"--\" is never an option (for a query that begins with \"-\").\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -48,11 +50,18 @@ struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
 
+    // `flags` stand alone; `values` take the next argument; any other option is refused.
     Arguments(const std::vector<std::string> &all, std::size_t from,
-              const std::vector<std::string> &flags) {
+              const std::vector<std::string> &flags, const std::vector<std::string> &values) {
+        bool optionsEnded = false;
         for (std::size_t i = from; i < all.size(); ++i) {
             const std::string &argument = all[i];
-            if (!argument.starts_with("--")) {
+            // After "--" every argument is positional: a query may begin with dashes.
+            if (!optionsEnded && argument == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (optionsEnded || !argument.starts_with("--")) {
                 positional.push_back(argument);
                 continue;
             }
@@ -61,6 +70,8 @@ struct Arguments {
                 throw UsageError("--" + name + " is given twice");
             if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
                 options[name] = "";
+            } else if (std::find(values.begin(), values.end(), name) == values.end()) {
+                throw UsageError("unknown option " + argument);
             } else if (i + 1 < all.size()) {
                 options[name] = all[++i];
             } else {
@@ -74,13 +85,6 @@ struct Arguments {
         if (found == options.end())
             return std::nullopt;
         return found->second;
-    }
-
-    void allowOnly(const std::vector<std::string> &names) const {
-        for (const auto &[name, value] : options) {
-            if (std::find(names.begin(), names.end(), name) == names.end())
-                throw UsageError("unknown option --" + name);
-        }
     }
 
     void expectPositional(std::size_t count) const {
@@ -111,7 +115,6 @@ int ParseVolume(const std::optional<std::string> &text) {
 }
 
 int Build(const Arguments &arguments, std::ostream &out, std::ostream &err) {
-    arguments.allowOnly({"level"});
     arguments.expectPositional(2);
     writer::WriteOptions options;
     const std::string level = arguments.option("level").value_or("9");
@@ -141,7 +144,6 @@ writer::CompressionLevel ParseLevel(const std::string &level) {
 }
 
 int Demo(const Arguments &arguments, std::ostream &out) {
-    arguments.allowOnly({"scale", "seed", "level"});
     arguments.expectPositional(1);
     writer::demo::DemoOptions options;
     const std::string scale = arguments.option("scale").value_or("small");
@@ -170,7 +172,6 @@ int Demo(const Arguments &arguments, std::ostream &out) {
 }
 
 int Import(const Arguments &arguments, std::ostream &out, std::ostream &err) {
-    arguments.allowOnly({"collection", "field", "replace"});
     arguments.expectPositional(2);
     writer::ImportOptions options;
     options.input = arguments.positional[0];
@@ -205,7 +206,6 @@ int Import(const Arguments &arguments, std::ostream &out, std::ostream &err) {
 }
 
 int Check(const Arguments &arguments, std::ostream &out) {
-    arguments.allowOnly({"search"});
     arguments.expectPositional(1);
     CheckOptions options;
     options.search = arguments.option("search").has_value();
@@ -223,7 +223,6 @@ int Check(const Arguments &arguments, std::ostream &out) {
 }
 
 int Dump(const Arguments &arguments, std::ostream &out) {
-    arguments.allowOnly({"collection", "volume"});
     arguments.expectPositional(1);
     const canon::Collection collection = ParseCollection(arguments.option("collection"));
     const int volume = ParseVolume(arguments.option("volume"));
@@ -232,8 +231,6 @@ int Dump(const Arguments &arguments, std::ostream &out) {
 }
 
 int Search(const Arguments &arguments, std::ostream &out) {
-    arguments.allowOnly(
-        {"collection", "volume", "same-place", "has-results-view", "tables", "json"});
     arguments.expectPositional(2);
     SearchCommand command;
     command.library = arguments.positional[0];
@@ -252,7 +249,6 @@ int Search(const Arguments &arguments, std::ostream &out) {
 }
 
 int Medium(const Arguments &arguments, std::ostream &out) {
-    arguments.allowOnly({});
     arguments.expectPositional(3);
     const std::vector<std::string> lines =
         MakeMedium(arguments.positional[0], arguments.positional[1], arguments.positional[2]);
@@ -265,26 +261,41 @@ int Medium(const Arguments &arguments, std::ostream &out) {
 
 int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
                    std::ostream &err) {
-    if (arguments.empty() || arguments[0] == "help" || arguments[0] == "--help") {
-        (arguments.empty() ? err : out) << Usage;
-        return arguments.empty() ? ExitError : ExitOk;
+    if (arguments.empty()) {
+        err << Usage;
+        return ExitError;
+    }
+    // Asked for anywhere before "--": the usage, whatever else the line holds.
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    if (arguments[0] == "help" || std::find(arguments.begin(), end, "--help") != end ||
+        std::find(arguments.begin(), end, "-h") != end) {
+        out << Usage;
+        return ExitOk;
+    }
+    if (arguments[0] == "--version") {
+        out << "palora-lib " << PALORA_VERSION << '\n';
+        return ExitOk;
     }
     const std::string &command = arguments[0];
     try {
         if (command == "build")
-            return Build(Arguments(arguments, 1, {}), out, err);
+            return Build(Arguments(arguments, 1, {}, {"level"}), out, err);
         if (command == "demo")
-            return Demo(Arguments(arguments, 1, {}), out);
+            return Demo(Arguments(arguments, 1, {}, {"scale", "seed", "level"}), out);
         if (command == "import")
-            return Import(Arguments(arguments, 1, {"replace"}), out, err);
+            return Import(Arguments(arguments, 1, {"replace"}, {"collection", "field"}), out, err);
         if (command == "check")
-            return Check(Arguments(arguments, 1, {"search"}), out);
+            return Check(Arguments(arguments, 1, {"search"}, {}), out);
         if (command == "dump")
-            return Dump(Arguments(arguments, 1, {}), out);
+            return Dump(Arguments(arguments, 1, {}, {"collection", "volume"}), out);
         if (command == "search")
-            return Search(Arguments(arguments, 1, {"same-place", "has-results-view", "json"}), out);
+            return Search(Arguments(arguments, 1, {"same-place", "has-results-view", "json"},
+                                    {"collection", "volume", "tables"}),
+                          out);
         if (command == "medium")
-            return Medium(Arguments(arguments, 1, {}), out);
+            return Medium(Arguments(arguments, 1, {}, {}), out);
+        if (command.starts_with("-"))
+            throw UsageError("unknown option " + command);
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError &error) {
         err << "palora-lib: " << error.what() << '\n' << Usage;
