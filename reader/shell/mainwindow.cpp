@@ -288,6 +288,11 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
         event->ignore();
 }
 
+bool TfrmMain::isKeyActedOn(const QKeyEvent *key) const {
+    return m_keyActedOn.event == key && m_keyActedOn.key == key->key() &&
+           m_keyActedOn.timestamp == key->timestamp();
+}
+
 void TfrmMain::AppHint(const QString &hint) {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     m_status->setText(bar < 0 ? hint : hint.mid(bar + 1));
@@ -351,14 +356,24 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::StatusTip: AppHint(static_cast<QStatusTipEvent *>(event)->tip()); break;
     case QEvent::KeyPress: {
         // The main window previews the keys of every control inside it; modal windows over it
-        // handle their own.
-        // A key goes first to the focus widget and then up its parents: it is handled at the
-        // first of these only.
+        // handle their own. A key goes first to the focus widget and then, when the widget
+        // ignores it, up its parents: it is acted on at the first of these only. The action may
+        // move the focus (a modal window opened and closed), so the key is recognised on its
+        // way up by the event itself, not by where the focus is now.
         auto *widget = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (widget == nullptr || widget->window() != this || isKeyActedOn(key))
+            break;
         QWidget *first =
             QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
-        if (widget != nullptr && widget == first && widget->window() == this)
-            FormKeyDown(static_cast<QKeyEvent *>(event)->key());
+        if (widget != first)
+            break;
+        m_keyActedOn = {key, key->key(), key->timestamp()};
+        FormKeyDown(key->key());
+        // Forgotten once the key has gone its way (the event's memory is used again later); not
+        // before the action returns, since a modal window runs the event loop inside it.
+        QMetaObject::invokeMethod(
+            this, [this] { m_keyActedOn = {}; }, Qt::QueuedConnection);
         break;
     }
     default: break;

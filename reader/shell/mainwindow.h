@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QKeyEvent;
+
 #include <string>
 
 namespace palora::shell {
@@ -92,6 +94,7 @@ private:
     void Timer1Timer();
     void Timer2Timer();
     void AppHint(const QString &hint);
+    bool isKeyActedOn(const QKeyEvent *key) const;
     void layOut();
     void composeSkin();
     void paintSurface(class QPainter &painter, const QRect &area) const;
@@ -106,6 +109,12 @@ private:
     QLabel *m_page = nullptr;
     QImage m_backTile;
     bool m_quitRequested = false;
+    // The key press FormKeyDown acted on, while it still travels up from the focused control.
+    struct KeyActedOn {
+        const QEvent *event = nullptr;
+        int key = 0;
+        quint64 timestamp = 0;
+    } m_keyActedOn;
     bool m_startupScheduled = false;
     bool m_startupDone = false;
 

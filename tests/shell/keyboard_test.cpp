@@ -1,16 +1,19 @@
 // The function keys of the main window: what each starts, with and without a book open, with
 // modifiers, and that the key still reaches the focused control.
 #include "controls/tmyrichedit.h"
+#include "controls/trgnbtn.h"
 #include "reader/shell/catalog.h"
 #include "reader/shell/contentpicker.h"
 #include "reader/shell/mainmenu.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/msgbox.h"
+#include "reader/shell/searchbox.h"
 #include "reader/views/canonview.h"
 #include "reader/views/saraview.h"
 #include "tests/shell/shellfixture.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +95,66 @@ TEST_F(Keyboard, F4DoesNothingWhereTheCompareButtonIsHidden) {
     EXPECT_FALSE(view->compareShown());
     main()->FormKeyDown(Qt::Key_F4);
     EXPECT_EQ(main()->OpenBooks.count(), 1);
+}
+
+// A key pressed on the real window acts once, whether the text had been clicked before or the
+// keyboard alone was used: the modal window it opens comes once, and after it nothing reopens.
+TEST(KeyboardOnTheRealWindow, AKeyActsOnceWhereverTheFocusIs) {
+    struct Case {
+        Qt::Key key;
+        std::function<void(ModalScript &)> answer; // what the user does in the window it opens
+    };
+    const Case cases[] = {
+        {Qt::Key_F3,
+         [](ModalScript &script) {
+             script.then<TfrmContent>([](TfrmContent *picker) {
+                 picker->ListBox1->setCurrentRow(1);
+                 QTest::keyClick(picker->ListBox1, Qt::Key_Return);
+             });
+         }},
+        {Qt::Key_F2,
+         [](ModalScript &script) {
+             script.then<TfrmCntBook>([](TfrmCntBook *catalog) {
+                 catalog->lsbBookIndex->setCurrentRow(1);
+                 QTest::keyClick(catalog->lsbBookIndex, Qt::Key_Return);
+             });
+         }},
+        {Qt::Key_F1,
+         [](ModalScript &script) {
+             script.then<TfrmSearchBox>([](TfrmSearchBox *box) {
+                 box->setQuery(QStringLiteral("บรรทัด"));
+                 box->btnSearch->click();
+             });
+         }},
+        {Qt::Key_Escape,
+         [](ModalScript &script) {
+             script.then<TfrmMainMenu>(
+                 [](TfrmMainMenu *menu) { QTest::keyClick(menu, Qt::Key_Escape); });
+         }},
+        {Qt::Key_F12,
+         [](ModalScript &script) {
+             script.then<TfrmMsgBox>([](TfrmMsgBox *box) { box->btnCancel->click(); });
+         }},
+    };
+    for (const bool clickFirst : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE((clickFirst ? "after a click, " : "keyboard alone, ") +
+                         QKeySequence(c.key).toString().toStdString());
+            test::ShellFixture fixture;
+            fixture.openBook(MakeRequest(TipitakaCollection, 0));
+            QTest::qWait(200);
+            auto *view = qobject_cast<views::TfrmBodyHCNT *>(fixture.main()->currentWindow());
+            ASSERT_NE(view, nullptr);
+            if (clickFirst)
+                QTest::mouseClick(view->reBody->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+            ModalScript script;
+            c.answer(script);
+            QTimer::singleShot(0, [&] { test::PressKey(fixture.main(), c.key); });
+            EXPECT_TRUE(script.runUntil({}, 3000));
+            QTest::qWait(300);
+            EXPECT_EQ(script.unscripted(), 0) << "a window opened a second time";
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QTest>
+#include <QWindow>
 
 namespace palora::test {
 
@@ -75,8 +76,10 @@ void ModalScript::poll() {
     // A window a step is still busy with stays; anything else goes.
     if (ours && !allRan())
         return;
-    if (!ours)
+    if (!ours) {
         ++m_unscripted;
+        qWarning("DEBUG unscripted %s %s", modal->metaObject()->className(), qPrintable(modal->objectName()));
+    }
     m_handled.emplace_back(modal);
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->reject();
@@ -101,6 +104,13 @@ void TypeKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     if (target == nullptr || target->window() != window)
         target = window;
     QTest::keyClick(target, key, modifiers);
+}
+
+void PressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWindow *screenWindow = window->window()->windowHandle();
+    if (screenWindow == nullptr)
+        return;
+    QTest::keyClick(screenWindow, key, modifiers);
 }
 
 } // namespace palora::test

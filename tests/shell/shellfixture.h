@@ -77,4 +77,8 @@ private:
 // nothing in it has the focus), as the keyboard would.
 void TypeKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Presses and releases a key on `window`'s screen window, through the platform's key path as a
+// keyboard does: the key goes to whatever has the focus then.
+void PressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 } // namespace palora::test
