@@ -142,6 +142,8 @@ void TfrmMain::layOut() {
         }
     }
     m_status->setGeometry(0, height() - 38, width(), 38);
+    // The page's lower margin reaches into the status line: the line's text stays above it.
+    m_status->raise();
     m_banner->move((width() - m_banner->width()) / 2, 5);
 }
 

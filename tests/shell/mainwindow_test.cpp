@@ -138,5 +138,16 @@ TEST_F(MainWindow, HintsShowTheirLongPartInTheStatusLine) {
     }
 }
 
+// Nothing stands over the status line while a book is open: the whole hint is seen.
+TEST_F(MainWindow, TheStatusLineIsWhollyVisibleWithABookOpen) {
+    shell.openBook(MakeRequest(TipitakaCollection, 0));
+    QTest::qWait(100);
+    ASSERT_TRUE(main()->imgMainPage()->isVisible());
+    const QRect status = main()->lbStatus()->geometry();
+    for (const QPoint at : {status.topLeft() + QPoint(status.width() / 2, 2), status.center(),
+                            QPoint(status.left() + 2, status.bottom() - 2)})
+        EXPECT_EQ(main()->childAt(at), main()->lbStatus()) << at.x() << "," << at.y();
+}
+
 } // namespace
 } // namespace palora::shell
