@@ -222,18 +222,20 @@ void Search::scanForPhrase(const std::string &phrase) {
                 std::vector<std::int32_t> offsets;
                 const auto volumeText = text(i);
                 const std::string_view text(*volumeText);
-                ScanForByte<true>(text, rarest.byte, StartOf(phrase, rarest.position), [&](std::size_t q) {
-                    const auto start = CandidateStart(text, q, rarest.position, phrase[0]);
-                    if (!start || !MatchesWithLineBreaks(text, *start, phrase, text.size()))
+                ScanForByte<true>(
+                    text, rarest.byte, StartOf(phrase, rarest.position), [&](std::size_t q) {
+                        const auto start = CandidateStart(text, q, rarest.position, phrase[0]);
+                        if (!start || !MatchesWithLineBreaks(text, *start, phrase, text.size()))
+                            return q + 1;
+                        // The retry two bytes back can land on an occurrence already found.
+                        const auto offset = static_cast<std::int32_t>(*start);
+                        const std::size_t n = offsets.size();
+                        if ((n >= 1 && offsets[n - 1] == offset) ||
+                            (n >= 2 && offsets[n - 2] == offset))
+                            return q + 1;
+                        offsets.push_back(offset);
                         return q + 1;
-                    // The retry two bytes back can land on an occurrence already found.
-                    const auto offset = static_cast<std::int32_t>(*start);
-                    const std::size_t n = offsets.size();
-                    if ((n >= 1 && offsets[n - 1] == offset) || (n >= 2 && offsets[n - 2] == offset))
-                        return q + 1;
-                    offsets.push_back(offset);
-                    return q + 1;
-                });
+                    });
                 return offsets;
             },
             [&](std::size_t i, const std::vector<std::int32_t> &offsets) {
@@ -265,7 +267,8 @@ bool WordCheck(std::string_view text, std::size_t a, std::size_t b, const Phrase
     const std::size_t length = b - a + 1;
     if (n == 0 || length < n)
         return false;
-    const bool atStartOnly = phrase.form == PhraseForm::FormWhole || phrase.form == PhraseForm::FormBegins;
+    const bool atStartOnly =
+        phrase.form == PhraseForm::FormWhole || phrase.form == PhraseForm::FormBegins;
     const std::size_t lastStart = atStartOnly ? a : a + (length - n);
     for (std::size_t x = a; x <= lastStart; ++x) {
         if (text[x] != t[0])
@@ -446,7 +449,8 @@ struct SamePlaceRecord {
     std::vector<std::int32_t> offsets;
 };
 
-void AppendSamePlaceRecord(std::string &table, std::uint16_t volume, const SamePlaceRecord &record) {
+void AppendSamePlaceRecord(std::string &table, std::uint16_t volume,
+                           const SamePlaceRecord &record) {
     auto append16 = [&](std::uint16_t value) {
         table += static_cast<char>(value & 0xFF);
         table += static_cast<char>(value >> 8);
@@ -470,36 +474,40 @@ void Search::runSamePlace() {
         scanVolumes<std::vector<SamePlaceRecord>>(
             [&](std::size_t i) {
                 std::vector<SamePlaceRecord> found;
-                const auto places = ReadPlaceTable(m_request.searchFolder, m_request.collection, m_volumes[i]);
+                const auto places =
+                    ReadPlaceTable(m_request.searchFolder, m_request.collection, m_volumes[i]);
                 const auto volumeText = text(i);
                 const std::string_view text(*volumeText);
                 std::optional<PlaceRecord> examined;
-                ScanForByte<true>(text, rarest.byte, StartOf(t, rarest.position), [&](std::size_t q) {
-                    const auto start = CandidateStart(text, q, rarest.position, t[0]);
-                    if (!start || !MatchesWithLineBreaks(text, *start, t, text.size()))
-                        return q + 1;
-                    const auto place = FindPlace(places, static_cast<std::int32_t>(*start));
-                    if (!place)
-                        return q + 1; // an offset no place covers is passed over
-                    const auto placeStart = static_cast<std::size_t>(
-                        std::clamp<std::int64_t>(place->start, 0, std::int64_t(text.size())));
-                    const auto placeEnd = static_cast<std::size_t>(
-                        std::clamp<std::int64_t>(place->end, 0, std::int64_t(text.size())));
-                    // Resuming at a place's End can reach the same place again: it gets one record.
-                    if (examined != place) {
-                        examined = place;
-                        SamePlaceRecord record{place->number, {}};
-                        for (const Phrase &phrase : phrases) {
-                            const auto offset = FindInPlace(text, placeStart, placeEnd, phrase.text);
-                            if (!offset)
-                                break;
-                            record.offsets.push_back(static_cast<std::int32_t>(*offset));
+                ScanForByte<true>(
+                    text, rarest.byte, StartOf(t, rarest.position), [&](std::size_t q) {
+                        const auto start = CandidateStart(text, q, rarest.position, t[0]);
+                        if (!start || !MatchesWithLineBreaks(text, *start, t, text.size()))
+                            return q + 1;
+                        const auto place = FindPlace(places, static_cast<std::int32_t>(*start));
+                        if (!place)
+                            return q + 1; // an offset no place covers is passed over
+                        const auto placeStart = static_cast<std::size_t>(
+                            std::clamp<std::int64_t>(place->start, 0, std::int64_t(text.size())));
+                        const auto placeEnd = static_cast<std::size_t>(
+                            std::clamp<std::int64_t>(place->end, 0, std::int64_t(text.size())));
+                        // Resuming at a place's End can reach the same place again: it gets one
+                        // record.
+                        if (examined != place) {
+                            examined = place;
+                            SamePlaceRecord record{place->number, {}};
+                            for (const Phrase &phrase : phrases) {
+                                const auto offset =
+                                    FindInPlace(text, placeStart, placeEnd, phrase.text);
+                                if (!offset)
+                                    break;
+                                record.offsets.push_back(static_cast<std::int32_t>(*offset));
+                            }
+                            if (record.offsets.size() == phrases.size())
+                                found.push_back(std::move(record));
                         }
-                        if (record.offsets.size() == phrases.size())
-                            found.push_back(std::move(record));
-                    }
-                    return std::max(placeEnd, q + 1);
-                });
+                        return std::max(placeEnd, q + 1);
+                    });
                 return found;
             },
             [&](std::size_t i, const std::vector<SamePlaceRecord> &found) {
@@ -561,8 +569,9 @@ SearchOutcome RunSearchRequest(const SearchRequest &request) {
     outcome.rows = outcome.rowsAdded;
     if (outcome.mode != SearchMode::SamePlace) {
         const TextOrder &order = request.order ? request.order : TextOrder(ByteOrder);
-        std::stable_sort(outcome.rows.begin(), outcome.rows.end(),
-                         [&](const FoundRow &a, const FoundRow &b) { return order(a.text, b.text); });
+        std::stable_sort(
+            outcome.rows.begin(), outcome.rows.end(),
+            [&](const FoundRow &a, const FoundRow &b) { return order(a.text, b.text); });
     }
     if (outcome.rowsAdded.empty()) {
         outcome.kind = SearchOutcome::Kind::NothingFound;

@@ -264,7 +264,8 @@ bool WordMatches(std::string_view text, std::int64_t a, std::int64_t b, const Ph
         for (std::int64_t i = 0; i < n && same; ++i) {
             if (at < size && Byte(text, at) <= 13)
                 at += 2;
-            if (at >= size || text[static_cast<std::size_t>(at)] != t[static_cast<std::size_t>(i)]) {
+            if (at >= size ||
+                text[static_cast<std::size_t>(at)] != t[static_cast<std::size_t>(i)]) {
                 same = false;
                 break;
             }
@@ -359,7 +360,8 @@ void WordIndexLookUp(Run &run) {
         const auto start = static_cast<std::int64_t>(out.tableBytes.size());
         std::int64_t written = 0;
         for (const searchproc::HitRecord &hit : hits) {
-            if (request.volumeChoice != searchproc::AllVolumes && hit.volume != request.volumeChoice)
+            if (request.volumeChoice != searchproc::AllVolumes &&
+                hit.volume != request.volumeChoice)
                 continue;
             AppendHit(out.tableBytes, hit.volume, hit.offset);
             ++written;
@@ -382,7 +384,8 @@ void FullScan(Run &run, const std::array<std::int32_t, 256> &counts) {
         const std::string text = ReadVolume(request.searchFolder, request.collection, v);
         const auto size = static_cast<std::int64_t>(text.size());
         for (std::int64_t p = 0; rarest && p < size;) {
-            const std::size_t found = text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
+            const std::size_t found =
+                text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
             if (found == std::string::npos)
                 break;
             const auto q = static_cast<std::int64_t>(found);
@@ -427,7 +430,8 @@ void Adjacent(Run &run, const std::array<std::int32_t, 256> &counts) {
         const std::string text = ReadVolume(request.searchFolder, request.collection, v);
         const auto size = static_cast<std::int64_t>(text.size());
         for (std::int64_t p = 0; rarest && p < size;) {
-            const std::size_t found = text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
+            const std::size_t found =
+                text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
             if (found == std::string::npos)
                 break;
             const auto q = static_cast<std::int64_t>(found);
@@ -528,7 +532,8 @@ void SamePlace(Run &run, const std::array<std::int32_t, 256> &counts) {
             searchproc::ReadPlaceTable(request.searchFolder, request.collection, v);
         const auto size = static_cast<std::int64_t>(text.size());
         for (std::int64_t p = 0; rarest && p < size;) {
-            const std::size_t found = text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
+            const std::size_t found =
+                text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
             if (found == std::string::npos)
                 break;
             const auto q = static_cast<std::int64_t>(found);
@@ -592,10 +597,10 @@ std::string VolumeLabel(Collection collection, int volume) {
     if (collection == Collection::Atthakatha)
         return std::to_string(volume);
     static const char *const labels[] = {
-        "1",    "2",    "3",    "4",    "5",    "6",    "7",    "8",    "9",    "10",   "11",
-        "12",   "13",   "14",   "15",   "16",   "17",   "18",   "19",   "20",   "21",   "22",
-        "23",   "24",   "25",   "26",   "27",   "28",   "29",   "30",   "31",   "32",   "33.1",
-        "33.2", "33.3", "34",   "35",   "36.1", "36.2", "37",   "38",   "39",   "40",   "41",
+        "1",    "2",    "3",    "4",    "5",    "6",    "7",    "8",    "9",   "10", "11",
+        "12",   "13",   "14",   "15",   "16",   "17",   "18",   "19",   "20",  "21", "22",
+        "23",   "24",   "25",   "26",   "27",   "28",   "29",   "30",   "31",  "32", "33.1",
+        "33.2", "33.3", "34",   "35",   "36.1", "36.2", "37",   "38",   "39",  "40", "41",
         "42",   "43",   "44.1", "44.2", "44.3", "44.4", "45.1", "45.2", "45.3"};
     static_assert(std::size(labels) == 53);
     return labels[volume - 1];
@@ -828,8 +833,8 @@ std::vector<MarkSpan> Browser::MarkHits() {
             if (rec.volume != m_currentVolume)
                 continue;
             for (std::size_t j = 0; j < m_outcome.phrases.size(); ++j)
-                spans.push_back({rec.offsets[j],
-                                 static_cast<std::int64_t>(m_outcome.phrases[j].text.size())});
+                spans.push_back(
+                    {rec.offsets[j], static_cast<std::int64_t>(m_outcome.phrases[j].text.size())});
         }
         return spans;
     }
