@@ -74,8 +74,8 @@ writer::CanonVolume RandomVolume(std::mt19937 &rng, bool tipitaka) {
             }
             line += AnyWord(rng);
         }
-        if (Chance(rng, 5))
-            line += ' ';
+        if (Chance(rng, 25))
+            line += ' '; // as a line broken at a space keeps it
         if (Chance(rng, 12) && line.size() > 2) {
             // A line break inside the last word.
             const std::size_t at = line.size() - static_cast<std::size_t>(Roll(rng, 1, 2));

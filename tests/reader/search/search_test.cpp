@@ -291,11 +291,11 @@ TEST(SearchPlaces, EachVolumeReadsItsOwnPlaceTableAndText) {
 }
 
 TEST(SearchPlaces, FilesChangedBetweenSearchesAreReadAfresh) {
-    Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "\tจ x"}, false)});
+    Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "ม", "\tจ x"}, false)});
     f.makeRarest("ม");
-    EXPECT_EQ(f.search("ศีล ม\tจ").kind, Kind::Found);
+    EXPECT_EQ(f.search("ศีล มม\tจ").kind, Kind::Found);
     f.makeRarest("\t"); // same size, rewritten in place
-    EXPECT_EQ(f.search("ศีล ม\tจ").kind, Kind::NothingFound);
+    EXPECT_EQ(f.search("ศีล มม\tจ").kind, Kind::NothingFound);
 
     // A whole library written again over the same folder.
     test::TempDir root;
@@ -653,6 +653,67 @@ TEST(SearchAdjacent, WordChecksFollowTheStarForm) {
     }
 }
 
+TEST(SearchAdjacent, LineBreaksAtAWordsEdgesAreNotPartOfIt) {
+    // Lines are given with their spaces: a line that ends in a space ends its last word there.
+    struct Case {
+        const char *what;
+        std::vector<std::string> lines;
+        const char *query;
+        const char *row;   // nullptr: nothing found
+        const char *hitAt; // the hit is at this text's first occurrence
+    };
+    const Case cases[] = {
+        {"whole word starting a line", {"x ศีล ", "ธรรม จักร x"}, "ธรรม จักร", "ธรรม จักร", "ธรรม"},
+        {"whole word ending a line", {"x ธรรม", "\tจักร x"}, "ธรรม จักร", "ธรรม จักร", "ธรรม"},
+        {"ends-with starting a line", {"x ศีล ", "ธรรม จักร x"}, "*รรม จักร", "ธรรม จักร", "ธรรม"},
+        {"ends-with ending a line", {"x ธรรม", "\tจักร x"}, "*รรม จักร", "ธรรม จักร", "ธรรม"},
+        {"begins-with starting a line", {"x ศีล ", "ธรรมะ x"}, "ศีล ธรรม*", "ศีล ธรรมะ", "ศีล"},
+        {"last word of a line, first of the next", {"x ศีล ", "ธรรม x"}, "ศีล ธรรม", "ศีล ธรรม", "ศีล"},
+        {"an empty line between", {"x ศีล ", "", "ธรรม x"}, "ศีล ธรรม", "ศีล ธรรม", "ศีล"},
+        {"line breaks alone between gaps", {"x ศีล ", "\tธรรม x"}, "ศีล ธรรม", "ศีล  ธรรม", "ศีล"},
+        {"lone star before a line's first word", {"x ศีล ", "ธรรม x"}, "* ธรรม", "ศีล ธรรม", "ศีล"},
+        {"lone star after the last line", {"x ศีล ธรรม ", ""}, "ธรรม *", nullptr, nullptr},
+        {"break inside a word joins it", {"x ธรร", "ม จักร x"}, "ธรรม จักร", "ธรรม จักร", "ธรร"},
+        {"break inside a word: its second half alone",
+         {"x ธรร", "ม จักร x"},
+         "ม จักร",
+         nullptr,
+         nullptr},
+        {"break inside a word: its first half alone",
+         {"x ธรร", "ม จักร x"},
+         "x ธรร",
+         nullptr,
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f = Fixture::Tipitaka({ItemVolume(c.lines)});
+        const SearchOutcome outcome = f.search(c.query);
+        EXPECT_EQ(outcome.mode, SearchMode::Adjacent);
+        if (c.row == nullptr) {
+            EXPECT_EQ(outcome.kind, Kind::NothingFound);
+            EXPECT_EQ(f.hitTable(), "");
+            continue;
+        }
+        EXPECT_EQ(outcome.rowsAdded, Rows({{c.row, 1, 0}}));
+        // At the word's first letter, never at the line break before it.
+        EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, c.hitAt)}}));
+    }
+}
+
+TEST(SearchAdjacent, LineEdgesChangeNeitherTheFullScanNorTheSamePlaceSearch) {
+    // One item over three lines, with words at the lines' edges and one split by a break.
+    writer::CanonVolume volume = ItemVolume({"ชื่อ", "x ศีล ", "ธรรม x ธรร", "ม"});
+    volume.items = {{1, 3}};
+    Fixture f = Fixture::Tipitaka({volume});
+    // Not an index word: the volume is scanned.
+    EXPECT_EQ(f.search("รรม").rowsAdded, Rows({{"รรม", 2, 0}}));
+    EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, "รรม")}, {1, f.at(1, "รร", 1)}}));
+
+    EXPECT_EQ(f.search("ศีล *รรม", AllVolumes, true).rowsAdded, Rows({{"ศีล รรม", 1, 0}}));
+    EXPECT_EQ(f.samePlaceTable(), SameRecords({{1, 1, {f.at(1, "ศีล"), f.at(1, "รรม")}}}));
+}
+
 TEST(SearchAdjacent, ByteAtOrBelowThirteenIsPassedWithTheByteAfterIt) {
     // The word ม CR LF า ends before the tab; comparing มาจ passes the CR LF, then the tab with
     // the x after it, and so runs on past the word's end.
@@ -663,7 +724,8 @@ TEST(SearchAdjacent, ByteAtOrBelowThirteenIsPassedWithTheByteAfterIt) {
 }
 
 TEST(SearchAdjacent, RarestByteOnATabMatchesNothing) {
-    // The word ม CR LF matches ม<tab>จ: the CR LF is passed and the tab after the word compared.
+    // The word ม CR LF ม matches มม<tab>จ: the CR LF after it is passed and the tab after the
+    // word compared.
     struct Case {
         const char *rarest;
         bool found;
@@ -671,12 +733,12 @@ TEST(SearchAdjacent, RarestByteOnATabMatchesNothing) {
     const Case cases[] = {{"ม", true}, {"\t", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rarest);
-        Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "\tจ x"}, false)});
+        Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "ม", "\tจ x"}, false)});
         f.makeRarest(c.rarest);
-        const SearchOutcome outcome = f.search("ศีล ม\tจ");
+        const SearchOutcome outcome = f.search("ศีล มม\tจ");
         EXPECT_EQ(outcome.mode, SearchMode::Adjacent);
         if (c.found) {
-            EXPECT_EQ(outcome.rowsAdded, Rows({{"ศีล ม", 1, 0}}));
+            EXPECT_EQ(outcome.rowsAdded, Rows({{"ศีล มม", 1, 0}}));
         } else {
             EXPECT_EQ(outcome.kind, Kind::NothingFound);
         }
