@@ -20,6 +20,9 @@ constexpr std::int32_t NoRarestCharacter = 10'000'000;
 
 bool IsGap(char c) { return c == ' ' || c == '\t'; }
 bool IsControl(char c) { return static_cast<unsigned char>(c) <= 13; }
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+// Between two words of the adjacent search: gaps, and the line breaks at the words' edges.
+bool IsBetweenWords(char c) { return IsGap(c) || IsLineBreak(c); }
 
 // The query byte with the smallest count, looked for first by every scan.
 struct RarestCharacter {
@@ -222,18 +225,20 @@ void Search::scanForPhrase(const std::string &phrase) {
                 std::vector<std::int32_t> offsets;
                 const auto volumeText = text(i);
                 const std::string_view text(*volumeText);
-                ScanForByte<true>(text, rarest.byte, StartOf(phrase, rarest.position), [&](std::size_t q) {
-                    const auto start = CandidateStart(text, q, rarest.position, phrase[0]);
-                    if (!start || !MatchesWithLineBreaks(text, *start, phrase, text.size()))
+                ScanForByte<true>(
+                    text, rarest.byte, StartOf(phrase, rarest.position), [&](std::size_t q) {
+                        const auto start = CandidateStart(text, q, rarest.position, phrase[0]);
+                        if (!start || !MatchesWithLineBreaks(text, *start, phrase, text.size()))
+                            return q + 1;
+                        // The retry two bytes back can land on an occurrence already found.
+                        const auto offset = static_cast<std::int32_t>(*start);
+                        const std::size_t n = offsets.size();
+                        if ((n >= 1 && offsets[n - 1] == offset) ||
+                            (n >= 2 && offsets[n - 2] == offset))
+                            return q + 1;
+                        offsets.push_back(offset);
                         return q + 1;
-                    // The retry two bytes back can land on an occurrence already found.
-                    const auto offset = static_cast<std::int32_t>(*start);
-                    const std::size_t n = offsets.size();
-                    if ((n >= 1 && offsets[n - 1] == offset) || (n >= 2 && offsets[n - 2] == offset))
-                        return q + 1;
-                    offsets.push_back(offset);
-                    return q + 1;
-                });
+                    });
                 return offsets;
             },
             [&](std::size_t i, const std::vector<std::int32_t> &offsets) {
@@ -265,7 +270,8 @@ bool WordCheck(std::string_view text, std::size_t a, std::size_t b, const Phrase
     const std::size_t length = b - a + 1;
     if (n == 0 || length < n)
         return false;
-    const bool atStartOnly = phrase.form == PhraseForm::FormWhole || phrase.form == PhraseForm::FormBegins;
+    const bool atStartOnly =
+        phrase.form == PhraseForm::FormWhole || phrase.form == PhraseForm::FormBegins;
     const std::size_t lastStart = atStartOnly ? a : a + (length - n);
     for (std::size_t x = a; x <= lastStart; ++x) {
         if (text[x] != t[0])
@@ -296,16 +302,37 @@ bool WordCheck(std::string_view text, std::size_t a, std::size_t b, const Phrase
     return false;
 }
 
+// The first byte of the run of non-gap bytes that holds `at`.
 std::size_t WordStart(std::string_view text, std::size_t at) {
     while (at > 0 && !IsGap(text[at - 1]))
         --at;
     return at;
 }
 
+// The last byte of the run of non-gap bytes that holds `at`.
 std::size_t WordEnd(std::string_view text, std::size_t at) {
     while (at + 1 < text.size() && !IsGap(text[at + 1]))
         ++at;
     return at;
+}
+
+// A word of the adjacent search, first to last byte. The line breaks at the edges of a run of
+// non-gap bytes are not part of its word, so that a line's first and last words match whole; a
+// break inside the run still joins its halves, as Thai lines also break inside words.
+struct Word {
+    std::size_t first;
+    std::size_t last;
+};
+
+// The word of the run from `runFirst` to `runLast`; nothing when the run is only line breaks.
+std::optional<Word> WordOfRun(std::string_view text, std::size_t runFirst, std::size_t runLast) {
+    while (runFirst <= runLast && IsLineBreak(text[runFirst]))
+        ++runFirst;
+    if (runFirst > runLast)
+        return std::nullopt;
+    while (IsLineBreak(text[runLast]))
+        --runLast;
+    return Word{runFirst, runLast};
 }
 
 // An adjacent match in one volume: the first byte of word 0 and the matched text.
@@ -315,41 +342,43 @@ struct AdjacentHit {
     bool textCut = false; // the matched text was longer than a row text can be
 };
 
-// The phrases around the occurrence at `found` matched against consecutive words; the word of
-// the rarest phrase ends at `rarestWordEnd` (set even when nothing matches).
+// The phrases around the occurrence at `found` matched against consecutive words; the run of
+// non-gap bytes that holds `found` ends at `runEnd` (set even when nothing matches).
 std::optional<AdjacentHit> MatchAround(std::string_view text, std::size_t found,
                                        const std::vector<Phrase> &phrases, std::size_t rarest,
-                                       std::size_t &rarestWordEnd) {
+                                       std::size_t &runEnd) {
     const std::size_t count = phrases.size();
-    std::vector<std::size_t> starts(count), ends(count);
-    starts[rarest] = WordStart(text, found);
-    ends[rarest] = rarestWordEnd = WordEnd(text, found);
-    if (!WordCheck(text, starts[rarest], ends[rarest], phrases[rarest]))
+    runEnd = WordEnd(text, found);
+    const auto rarestWord = WordOfRun(text, WordStart(text, found), runEnd);
+    if (!rarestWord)
         return std::nullopt;
+    std::vector<Word> words(count);
+    words[rarest] = *rarestWord;
+    if (!WordCheck(text, words[rarest].first, words[rarest].last, phrases[rarest]))
+        return std::nullopt;
+    // A run of line breaks alone is no word: the steps pass over it as over a gap.
     for (std::size_t j = rarest; j-- > 0;) {
-        std::size_t at = starts[j + 1];
-        while (at > 0 && IsGap(text[at - 1]))
+        std::size_t at = words[j + 1].first;
+        while (at > 0 && IsBetweenWords(text[at - 1]))
             --at;
         if (at == 0)
             return std::nullopt; // no word before the text's first byte
-        ends[j] = at - 1;
-        starts[j] = WordStart(text, ends[j]);
-        if (!WordCheck(text, starts[j], ends[j], phrases[j]))
+        words[j] = *WordOfRun(text, WordStart(text, at - 1), at - 1);
+        if (!WordCheck(text, words[j].first, words[j].last, phrases[j]))
             return std::nullopt;
     }
     for (std::size_t j = rarest + 1; j < count; ++j) {
-        std::size_t at = ends[j - 1] + 1;
-        while (at < text.size() && IsGap(text[at]))
+        std::size_t at = words[j - 1].last + 1;
+        while (at < text.size() && IsBetweenWords(text[at]))
             ++at;
         if (at >= text.size())
             return std::nullopt; // no word after the text's last byte
-        starts[j] = at;
-        ends[j] = WordEnd(text, at);
-        if (!WordCheck(text, starts[j], ends[j], phrases[j]))
+        words[j] = *WordOfRun(text, at, WordEnd(text, at));
+        if (!WordCheck(text, words[j].first, words[j].last, phrases[j]))
             return std::nullopt;
     }
-    AdjacentHit hit{static_cast<std::int32_t>(starts[0]), {}};
-    for (std::size_t at = starts[0]; at <= ends[count - 1]; ++at) {
+    AdjacentHit hit{static_cast<std::int32_t>(words[0].first), {}};
+    for (std::size_t at = words[0].first; at <= words[count - 1].last; ++at) {
         const char c = text[at] == '\t' ? ' ' : text[at];
         if (static_cast<unsigned char>(c) < 14)
             continue;
@@ -379,10 +408,10 @@ void Search::runAdjacent() {
                     // A tab is in no word: nothing matches here.
                     if (IsGap(text[q]))
                         return q + 1;
-                    std::size_t wordEnd = q;
-                    if (auto hit = MatchAround(text, q, phrases, rarest.phrase, wordEnd))
+                    std::size_t runEnd = q;
+                    if (auto hit = MatchAround(text, q, phrases, rarest.phrase, runEnd))
                         found.push_back(std::move(*hit));
-                    return wordEnd + 1;
+                    return runEnd + 1;
                 });
                 return found;
             },
@@ -446,7 +475,8 @@ struct SamePlaceRecord {
     std::vector<std::int32_t> offsets;
 };
 
-void AppendSamePlaceRecord(std::string &table, std::uint16_t volume, const SamePlaceRecord &record) {
+void AppendSamePlaceRecord(std::string &table, std::uint16_t volume,
+                           const SamePlaceRecord &record) {
     auto append16 = [&](std::uint16_t value) {
         table += static_cast<char>(value & 0xFF);
         table += static_cast<char>(value >> 8);
@@ -470,36 +500,40 @@ void Search::runSamePlace() {
         scanVolumes<std::vector<SamePlaceRecord>>(
             [&](std::size_t i) {
                 std::vector<SamePlaceRecord> found;
-                const auto places = ReadPlaceTable(m_request.searchFolder, m_request.collection, m_volumes[i]);
+                const auto places =
+                    ReadPlaceTable(m_request.searchFolder, m_request.collection, m_volumes[i]);
                 const auto volumeText = text(i);
                 const std::string_view text(*volumeText);
                 std::optional<PlaceRecord> examined;
-                ScanForByte<true>(text, rarest.byte, StartOf(t, rarest.position), [&](std::size_t q) {
-                    const auto start = CandidateStart(text, q, rarest.position, t[0]);
-                    if (!start || !MatchesWithLineBreaks(text, *start, t, text.size()))
-                        return q + 1;
-                    const auto place = FindPlace(places, static_cast<std::int32_t>(*start));
-                    if (!place)
-                        return q + 1; // an offset no place covers is passed over
-                    const auto placeStart = static_cast<std::size_t>(
-                        std::clamp<std::int64_t>(place->start, 0, std::int64_t(text.size())));
-                    const auto placeEnd = static_cast<std::size_t>(
-                        std::clamp<std::int64_t>(place->end, 0, std::int64_t(text.size())));
-                    // Resuming at a place's End can reach the same place again: it gets one record.
-                    if (examined != place) {
-                        examined = place;
-                        SamePlaceRecord record{place->number, {}};
-                        for (const Phrase &phrase : phrases) {
-                            const auto offset = FindInPlace(text, placeStart, placeEnd, phrase.text);
-                            if (!offset)
-                                break;
-                            record.offsets.push_back(static_cast<std::int32_t>(*offset));
+                ScanForByte<true>(
+                    text, rarest.byte, StartOf(t, rarest.position), [&](std::size_t q) {
+                        const auto start = CandidateStart(text, q, rarest.position, t[0]);
+                        if (!start || !MatchesWithLineBreaks(text, *start, t, text.size()))
+                            return q + 1;
+                        const auto place = FindPlace(places, static_cast<std::int32_t>(*start));
+                        if (!place)
+                            return q + 1; // an offset no place covers is passed over
+                        const auto placeStart = static_cast<std::size_t>(
+                            std::clamp<std::int64_t>(place->start, 0, std::int64_t(text.size())));
+                        const auto placeEnd = static_cast<std::size_t>(
+                            std::clamp<std::int64_t>(place->end, 0, std::int64_t(text.size())));
+                        // Resuming at a place's End can reach the same place again: it gets one
+                        // record.
+                        if (examined != place) {
+                            examined = place;
+                            SamePlaceRecord record{place->number, {}};
+                            for (const Phrase &phrase : phrases) {
+                                const auto offset =
+                                    FindInPlace(text, placeStart, placeEnd, phrase.text);
+                                if (!offset)
+                                    break;
+                                record.offsets.push_back(static_cast<std::int32_t>(*offset));
+                            }
+                            if (record.offsets.size() == phrases.size())
+                                found.push_back(std::move(record));
                         }
-                        if (record.offsets.size() == phrases.size())
-                            found.push_back(std::move(record));
-                    }
-                    return std::max(placeEnd, q + 1);
-                });
+                        return std::max(placeEnd, q + 1);
+                    });
                 return found;
             },
             [&](std::size_t i, const std::vector<SamePlaceRecord> &found) {
@@ -561,8 +595,9 @@ SearchOutcome RunSearchRequest(const SearchRequest &request) {
     outcome.rows = outcome.rowsAdded;
     if (outcome.mode != SearchMode::SamePlace) {
         const TextOrder &order = request.order ? request.order : TextOrder(ByteOrder);
-        std::stable_sort(outcome.rows.begin(), outcome.rows.end(),
-                         [&](const FoundRow &a, const FoundRow &b) { return order(a.text, b.text); });
+        std::stable_sort(
+            outcome.rows.begin(), outcome.rows.end(),
+            [&](const FoundRow &a, const FoundRow &b) { return order(a.text, b.text); });
     }
     if (outcome.rowsAdded.empty()) {
         outcome.kind = SearchOutcome::Kind::NothingFound;

@@ -11,12 +11,14 @@
 #include "reader/data/textlines.h"
 #include "reader/data/thaidigits.h"
 #include "reader/data/tlinkaproc.h"
+#include "reader/search/searchproc.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
 #include "tools/palora-lib/commandline.h"
 #include "tools/palora-lib/librarycheck.h"
 #include "writer/demo/demolibrary.h"
 #include "writer/demo/greetings.h"
+#include "writer/demo/prose.h"
 #include "writer/demo/thaiorder.h"
 #include "writer/librarywriter.h"
 
@@ -305,6 +307,54 @@ void ExpectRealisticLines() {
     EXPECT_GT(inRange * 10, lines * 8) << inRange << " of " << lines << " lines";
 }
 
+// Where a line was broken at a space, that line's last word and the next line's first are two
+// words to the search, side by side: the adjacent search for the two finds them there.
+void ExpectWordsAcrossALineBreakAreTwoWords() {
+    test::TempDir tables;
+    for (const Collection collection : {Collection::Tipitaka, Collection::Atthakatha}) {
+        SCOPED_TRACE(collection == Collection::Tipitaka ? "Tipitaka" : "Atthakatha");
+        const std::string text = canon::ReadText(Demo::Bible(), collection, 1);
+        const std::vector<std::string_view> lines = SplitTextLines(text);
+        int searched = 0;
+        for (std::size_t i = 0; i + 1 < lines.size() && searched < 12; ++i) {
+            const std::string_view line = lines[i];
+            const std::string_view next = lines[i + 1];
+            // Words that stand wholly on these two lines: a heading ends without a space, and
+            // its last word runs on into the line after it.
+            if (!line.ends_with(' ') || next.empty() || next[0] == ' ' || next[0] == '\t')
+                continue;
+            const std::size_t before = line.find_last_of(' ', line.size() - 2);
+            const std::size_t after = next.find(' ');
+            if (before == std::string_view::npos || after == std::string_view::npos)
+                continue;
+            const std::size_t lastWord = before + 1;
+            const std::string last(line.substr(lastWord, line.size() - 1 - lastWord));
+            const std::string first(next.substr(0, after));
+            const std::string query = last + " " + first;
+            SCOPED_TRACE(cp874::ToUtf8(query));
+            searchproc::SearchRequest request;
+            request.query = query;
+            request.collection = collection;
+            request.volumeChoice = 1;
+            request.searchFolder = Demo::Bible();
+            request.tablesFolder = tables.str();
+            const searchproc::SearchOutcome outcome = searchproc::RunSearchRequest(request);
+            ASSERT_EQ(outcome.kind, searchproc::SearchOutcome::Kind::Found);
+            ASSERT_EQ(outcome.rowsAdded.size(), 1u);
+            EXPECT_EQ(outcome.rowsAdded[0].text, query);
+            // Among the hits, one on this line's last word.
+            const std::string table = test::ReadBytes(outcome.tablePath);
+            const auto offset = std::int32_t(line.data() + lastWord - text.data());
+            bool hit = false;
+            for (std::size_t at = 0; at + 6 <= table.size(); at += 6)
+                hit = hit || (ReadU16(table, at) == 1 && ReadI32(table, at + 2) == offset);
+            EXPECT_TRUE(hit) << "no hit at byte " << offset;
+            ++searched;
+        }
+        EXPECT_EQ(searched, 12) << "lines broken at a space end in it";
+    }
+}
+
 void ExpectSingleAndChantBooks() {
     const std::string others = OthersFolder(Demo::Root());
     const auto chapters = singlebook::ReadContents(others, singlebook::Book::Visuddhimagga);
@@ -514,6 +564,7 @@ TEST_F(Demo, CanonVolumesReadBackAsGenerated) {
     ExpectTipitakaVolumesAsGenerated();
     ExpectAtthakathaVolumesAsGenerated();
     ExpectRealisticLines();
+    ExpectWordsAcrossALineBreakAreTwoWords();
 }
 
 TEST_F(Demo, BooksAndEncyclopediaAreReadable) {
@@ -525,6 +576,28 @@ TEST_F(Demo, GreetingFilesSuitTheirWindows) {
     ExpectGreetingTexts();
     ExpectGreetingPictures();
     ExpectGreetingChime();
+}
+
+TEST(DemoProse, EveryWrappedLineEndsInASpace) {
+    for (std::uint64_t stream = 0; stream < 20; ++stream) {
+        SCOPED_TRACE(stream);
+        Random random(Seed, stream);
+        const std::string paragraph =
+            Prose(random).paragraph(Genre(stream % std::uint64_t(Genre::Count_)), 600);
+        Document document;
+        document.wrap(paragraph, random);
+        const std::vector<std::string_view> lines = SplitTextLines(document.text());
+        ASSERT_GT(lines.size(), 2u);
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].ends_with(' ')) << "line " << i;
+            EXPECT_FALSE(lines[i].starts_with(' ')) << "line " << i;
+            joined += lines[i];
+        }
+        // The text reads the same without its line breaks; the last line's space parts it from
+        // the text after it.
+        EXPECT_EQ(joined, paragraph + " ");
+    }
 }
 
 // Pairs in Thai dictionary order, the first before the second.

@@ -359,22 +359,28 @@ void Document::heading(const std::string &text) {
 }
 
 void Document::wrap(std::string_view paragraph, Random &random) {
+    // Every line ends in a space, the paragraph's last too, as more text follows it: without the
+    // space the search would read a line's last word and the next line's first as one word.
+    auto lastLine = [this](std::string_view rest) {
+        line(rest.ends_with(' ') ? std::string(rest) : std::string(rest) + ' ');
+    };
     while (!paragraph.empty()) {
         const std::size_t limit = static_cast<std::size_t>(random.between(72, 110));
         if (paragraph.size() <= limit) {
-            line(paragraph);
+            lastLine(paragraph);
             return;
         }
-        // The last space that keeps the line within the limit, else the first after it.
+        // The last space that keeps the line within the limit, else the first after it. That
+        // space ends the line and is not counted in the limit.
         std::size_t cut = paragraph.rfind(' ', limit);
         if (cut == std::string_view::npos || cut < 40) {
             cut = paragraph.find(' ', limit);
             if (cut == std::string_view::npos) {
-                line(paragraph);
+                lastLine(paragraph);
                 return;
             }
         }
-        line(paragraph.substr(0, cut));
+        line(paragraph.substr(0, cut + 1));
         paragraph.remove_prefix(cut + 1);
     }
 }

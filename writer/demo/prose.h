@@ -48,7 +48,8 @@ public:
     void line(std::string_view text);
     void blank() { line({}); }
     void heading(const std::string &text);
-    // Splits a paragraph at spaces into lines of about 60 to 110 bytes.
+    // Splits a paragraph at spaces into lines of about 60 to 110 bytes. Each line ends in a
+    // space: the one it was broken at, or for the last line one that parts it from what follows.
     void wrap(std::string_view paragraph, Random &random);
 
     int lines() const { return m_lines; }

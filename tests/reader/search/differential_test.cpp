@@ -28,9 +28,9 @@ using test::Tis;
 const std::vector<std::string> &Vocabulary() {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> list;
-        for (const char *w : {"ธรรม", "ธรรมะ", "จักร", "ธรรมจักร", "พระ", "พระธรรม", "ศีล",
-                              "กาดาดา", "สมาธิ", "ปัญญา", "กรรม", "ภิกษุ", "ภิกษุณี", "ก", "กก",
-                              "กกข", "ข", "นิพพาน", "๑๒", "ab", "Ab"})
+        for (const char *w : {"ธรรม",   "ธรรมะ", "จักร",  "ธรรมจักร", "พระ", "พระธรรม", "ศีล",
+                              "กาดาดา", "สมาธิ",  "ปัญญา", "กรรม",    "ภิกษุ", "ภิกษุณี",    "ก",
+                              "กก",     "กกข",   "ข",    "นิพพาน",   "๑๒",  "ab",      "Ab"})
             list.push_back(Tis(w));
         return list;
     }();
@@ -74,12 +74,13 @@ writer::CanonVolume RandomVolume(std::mt19937 &rng, bool tipitaka) {
             }
             line += AnyWord(rng);
         }
-        if (Chance(rng, 5))
-            line += ' ';
+        if (Chance(rng, 25))
+            line += ' '; // as a line broken at a space keeps it
         if (Chance(rng, 12) && line.size() > 2) {
             // A line break inside the last word.
             const std::size_t at = line.size() - static_cast<std::size_t>(Roll(rng, 1, 2));
-            if (line[at - 1] != ' ' && line[at - 1] != '\t' && line[at] != ' ' && line[at] != '\t') {
+            if (line[at - 1] != ' ' && line[at - 1] != '\t' && line[at] != ' ' &&
+                line[at] != '\t') {
                 carried = line.substr(at);
                 line.resize(at);
             }
@@ -103,7 +104,8 @@ writer::CanonVolume RandomVolume(std::mt19937 &rng, bool tipitaka) {
             if (Chance(rng, 8))
                 volume.items.push_back({}); // an item number without lines
             const int last = std::min(lineCount - 1, first + Roll(rng, 1, 4));
-            volume.items.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)});
+            volume.items.push_back(
+                {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)});
             first = last + 1 + (Chance(rng, 15) ? Roll(rng, 1, 2) : 0);
         }
     }
@@ -112,8 +114,8 @@ writer::CanonVolume RandomVolume(std::mt19937 &rng, bool tipitaka) {
 
 // Place tables of byte ranges that ignore line starts, with gaps and numbers past the tally's
 // last slot, written over the ones the library writer made.
-void WriteRandomPlaces(std::mt19937 &rng, const std::filesystem::path &bible,
-                       Collection collection, const std::vector<writer::CanonVolume> &volumes) {
+void WriteRandomPlaces(std::mt19937 &rng, const std::filesystem::path &bible, Collection collection,
+                       const std::vector<writer::CanonVolume> &volumes) {
     std::vector<writer::ArchiveMember> members;
     for (std::size_t i = 0; i < volumes.size(); ++i) {
         const auto size = static_cast<std::int32_t>(volumes[i].text.size());
@@ -155,14 +157,16 @@ std::string RandomPhrase(std::mt19937 &rng, const writer::Library &library) {
     } else if (kind <= 55) {
         const std::string &word = AnyWord(rng);
         const int from = Roll(rng, 0, static_cast<int>(word.size()) - 1);
-        base = word.substr(static_cast<std::size_t>(from),
-                           static_cast<std::size_t>(Roll(rng, 1, static_cast<int>(word.size()) - from)));
+        base = word.substr(
+            static_cast<std::size_t>(from),
+            static_cast<std::size_t>(Roll(rng, 1, static_cast<int>(word.size()) - from)));
     } else if (kind <= 65) {
         base = AnyWord(rng) + AnyWord(rng);
     } else if (kind <= 85) {
         const auto &volumes = Chance(rng, 50) ? library.tipitaka : library.atthakatha;
         const std::string &text =
-            volumes[static_cast<std::size_t>(Roll(rng, 0, static_cast<int>(volumes.size()) - 1))].text;
+            volumes[static_cast<std::size_t>(Roll(rng, 0, static_cast<int>(volumes.size()) - 1))]
+                .text;
         std::size_t at = static_cast<std::size_t>(Roll(rng, 0, static_cast<int>(text.size()) - 1));
         // A selection taken from a reading view may keep its line breaks.
         const bool keepBreaks = Chance(rng, 15);
@@ -213,10 +217,10 @@ std::vector<std::string> PhrasesFromText(std::mt19937 &rng, const writer::Librar
                                          const SearchRequest &request, int count) {
     const auto &volumes =
         request.collection == Collection::Tipitaka ? library.tipitaka : library.atthakatha;
-    const int volume = request.volumeChoice >= 1 &&
-                               request.volumeChoice <= static_cast<int>(volumes.size())
-                           ? request.volumeChoice
-                           : Roll(rng, 1, static_cast<int>(volumes.size()));
+    const int volume =
+        request.volumeChoice >= 1 && request.volumeChoice <= static_cast<int>(volumes.size())
+            ? request.volumeChoice
+            : Roll(rng, 1, static_cast<int>(volumes.size()));
     const std::string &text = volumes[static_cast<std::size_t>(volume - 1)].text;
     std::size_t at = static_cast<std::size_t>(Roll(rng, 0, static_cast<int>(text.size()) - 1));
     auto separator = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
@@ -234,7 +238,9 @@ std::vector<std::string> PhrasesFromText(std::mt19937 &rng, const writer::Librar
         if (word.empty())
             break;
         const int form = Roll(rng, 1, 100);
-        const auto cut = [&] { return static_cast<std::size_t>(Roll(rng, 1, static_cast<int>(word.size()))); };
+        const auto cut = [&] {
+            return static_cast<std::size_t>(Roll(rng, 1, static_cast<int>(word.size())));
+        };
         if (form <= 50)
             phrases.push_back(word);
         else if (form <= 65)
@@ -255,9 +261,9 @@ SearchRequest RandomRequest(std::mt19937 &rng, const writer::Library &library) {
     request.searchTogether = Chance(rng, 30);
     request.resultsViewOpen = Chance(rng, 40);
     const int choice = Roll(rng, 1, 100);
-    const int volumes = static_cast<int>(request.collection == Collection::Tipitaka
-                                             ? library.tipitaka.size()
-                                             : library.atthakatha.size());
+    const int volumes =
+        static_cast<int>(request.collection == Collection::Tipitaka ? library.tipitaka.size()
+                                                                    : library.atthakatha.size());
     request.volumeChoice = choice <= 50 ? AllVolumes : choice <= 95 ? Roll(rng, 1, volumes) : 7;
     const int count = [&] {
         const int roll = Roll(rng, 1, 100);
@@ -384,8 +390,7 @@ const std::string OldTable = "old table, not this search's";
 
 std::optional<Difference> CompareBrowsing(const SearchOutcome &engine,
                                           const reference::Outcome &ref,
-                                          const std::string &searchFolder,
-                                          Collection collection) {
+                                          const std::string &searchFolder, Collection collection) {
     HitBrowser eb(engine, searchFolder, collection);
     reference::Browser rb(ref, searchFolder, collection);
     const int lastVolume = collection == Collection::Tipitaka ? 53 : 88;
@@ -393,7 +398,7 @@ std::optional<Difference> CompareBrowsing(const SearchOutcome &engine,
         const auto ev = eb.TallyVolumes(w);
         const auto rv = rb.TallyVolumes(w);
         DIFFER_IF(ev != rv, "TallyVolumes(" << w << "): engine " << ShowTally(ev) << "| reference "
-                                             << ShowTally(rv));
+                                            << ShowTally(rv));
         std::vector<int> volumes;
         for (const VolumeTally &t : rv)
             volumes.push_back(t.volume);
@@ -436,8 +441,8 @@ std::optional<Difference> CompareBrowsing(const SearchOutcome &engine,
                                   "row " << w << " volume " << v << " place " << place << " "
                                          << (direction == 0 ? "NextHit" : "PreviousHit") << " #"
                                          << k << ": engine " << es << " record "
-                                         << eb.CurrentRecord() << ", reference " << rs
-                                         << " record " << rb.CurrentRecord());
+                                         << eb.CurrentRecord() << ", reference " << rs << " record "
+                                         << rb.CurrentRecord());
                     }
                 }
             }
@@ -533,8 +538,7 @@ std::optional<Difference> CompareOne(const SearchRequest &base, const test::Temp
               "rowsAdded: engine " << ShowRows(added) << "| reference " << ShowRows(ref.rowsAdded));
     DIFFER_IF(!sameRows(sorted, ref.rows),
               "rows: engine " << ShowRows(sorted) << "| reference " << ShowRows(ref.rows));
-    DIFFER_IF(progress != ref.progress, "progress: engine " << ShowList(progress)
-                                                            << "| reference "
+    DIFFER_IF(progress != ref.progress, "progress: engine " << ShowList(progress) << "| reference "
                                                             << ShowList(ref.progress));
 
     const bool same = ref.mode == SearchMode::SamePlace;
@@ -543,10 +547,11 @@ std::optional<Difference> CompareOne(const SearchRequest &base, const test::Temp
     DIFFER_IF(std::filesystem::path(engine.tablePath) != written,
               "table path: engine " << engine.tablePath);
     const std::string bytes = test::ReadBytes(written);
-    DIFFER_IF(bytes != ref.tableBytes,
-              written.filename().string()
-                  << ": " << ShowBytesDifference(bytes, ref.tableBytes,
-                                                 same ? 4 + 4 * ref.phrases.size() : 6));
+    DIFFER_IF(
+        bytes != ref.tableBytes,
+        written.filename().string()
+            << ": "
+            << ShowBytesDifference(bytes, ref.tableBytes, same ? 4 + 4 * ref.phrases.size() : 6));
     DIFFER_IF(test::ReadBytes(untouched) != OldTable,
               untouched.filename().string() << " was written by a search that does not own it");
 
@@ -559,8 +564,8 @@ std::string Describe(const SearchRequest &request) {
     std::ostringstream out;
     out << (request.collection == Collection::Tipitaka ? "tipitaka" : "atthakatha") << " volume "
         << request.volumeChoice << (request.searchTogether ? " together" : "")
-        << (request.resultsViewOpen ? " view-open" : "") << " query \""
-        << Printable(request.query) << "\"";
+        << (request.resultsViewOpen ? " view-open" : "") << " query \"" << Printable(request.query)
+        << "\"";
     return out.str();
 }
 

@@ -231,17 +231,38 @@ std::optional<std::int64_t> CandidateStart(std::string_view text, std::int64_t q
 
 bool Separator(unsigned char b) { return b == ' ' || b == '\t'; }
 
-std::int64_t WordStart(std::string_view text, std::int64_t at) {
-    while (at > 0 && !Separator(Byte(text, at - 1)))
-        --at;
-    return at;
-}
+// A stretch of a volume text between spaces and tabs, and the word in it: the stretch less the
+// CR and LF bytes at its two ends. A stretch of nothing but line breaks holds no word.
+struct Stretch {
+    std::int64_t from = 0, to = 0;     // the stretch, first and last byte
+    std::int64_t first = 0, last = -1; // its word; last < first when there is none
+    bool hasWord() const { return first <= last; }
+};
 
-std::int64_t WordEnd(std::string_view text, std::int64_t at) {
+bool LineBreak(unsigned char b) { return b == '\r' || b == '\n'; }
+
+std::vector<Stretch> Stretches(std::string_view text) {
+    std::vector<Stretch> stretches;
     const auto size = static_cast<std::int64_t>(text.size());
-    while (at + 1 < size && !Separator(Byte(text, at + 1)))
-        ++at;
-    return at;
+    for (std::int64_t at = 0; at < size;) {
+        if (Separator(Byte(text, at))) {
+            ++at;
+            continue;
+        }
+        Stretch s;
+        s.from = at;
+        while (at < size && !Separator(Byte(text, at)))
+            ++at;
+        s.to = at - 1;
+        s.first = s.from;
+        s.last = s.to;
+        while (s.first <= s.last && LineBreak(Byte(text, s.first)))
+            ++s.first;
+        while (s.last >= s.first && LineBreak(Byte(text, s.last)))
+            --s.last;
+        stretches.push_back(s);
+    }
+    return stretches;
 }
 
 // The word check of the adjacent search, for the word a..b.
@@ -264,7 +285,8 @@ bool WordMatches(std::string_view text, std::int64_t a, std::int64_t b, const Ph
         for (std::int64_t i = 0; i < n && same; ++i) {
             if (at < size && Byte(text, at) <= 13)
                 at += 2;
-            if (at >= size || text[static_cast<std::size_t>(at)] != t[static_cast<std::size_t>(i)]) {
+            if (at >= size ||
+                text[static_cast<std::size_t>(at)] != t[static_cast<std::size_t>(i)]) {
                 same = false;
                 break;
             }
@@ -359,7 +381,8 @@ void WordIndexLookUp(Run &run) {
         const auto start = static_cast<std::int64_t>(out.tableBytes.size());
         std::int64_t written = 0;
         for (const searchproc::HitRecord &hit : hits) {
-            if (request.volumeChoice != searchproc::AllVolumes && hit.volume != request.volumeChoice)
+            if (request.volumeChoice != searchproc::AllVolumes &&
+                hit.volume != request.volumeChoice)
                 continue;
             AppendHit(out.tableBytes, hit.volume, hit.offset);
             ++written;
@@ -382,7 +405,8 @@ void FullScan(Run &run, const std::array<std::int32_t, 256> &counts) {
         const std::string text = ReadVolume(request.searchFolder, request.collection, v);
         const auto size = static_cast<std::int64_t>(text.size());
         for (std::int64_t p = 0; rarest && p < size;) {
-            const std::size_t found = text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
+            const std::size_t found =
+                text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
             if (found == std::string::npos)
                 break;
             const auto q = static_cast<std::int64_t>(found);
@@ -426,8 +450,18 @@ void Adjacent(Run &run, const std::array<std::int32_t, 256> &counts) {
     for (int v : Volumes(request)) {
         const std::string text = ReadVolume(request.searchFolder, request.collection, v);
         const auto size = static_cast<std::int64_t>(text.size());
+        const std::vector<Stretch> stretches = Stretches(text);
+        // The words in text order, and each stretch's place among them.
+        std::vector<const Stretch *> words;
+        std::vector<std::int64_t> wordNumber;
+        for (const Stretch &s : stretches) {
+            wordNumber.push_back(s.hasWord() ? static_cast<std::int64_t>(words.size()) : -1);
+            if (s.hasWord())
+                words.push_back(&s);
+        }
         for (std::int64_t p = 0; rarest && p < size;) {
-            const std::size_t found = text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
+            const std::size_t found =
+                text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
             if (found == std::string::npos)
                 break;
             const auto q = static_cast<std::int64_t>(found);
@@ -435,38 +469,29 @@ void Adjacent(Run &run, const std::array<std::int32_t, 256> &counts) {
                 p = q + 1;
                 continue;
             }
-            const std::size_t r = rarest->phrase;
-            std::vector<std::int64_t> a(phrases.size()), b(phrases.size());
-            a[r] = WordStart(text, q);
-            b[r] = WordEnd(text, q);
-            bool ok = WordMatches(text, a[r], b[r], phrases[r]);
-            for (std::size_t j = r; ok && j-- > 0;) {
-                std::int64_t at = a[j + 1] - 1;
-                while (at >= 0 && Separator(Byte(text, at)))
-                    --at;
-                if (at < 0) {
-                    ok = false;
-                    break;
-                }
-                b[j] = at;
-                a[j] = WordStart(text, at);
-                ok = WordMatches(text, a[j], b[j], phrases[j]);
-            }
-            for (std::size_t j = r + 1; ok && j < phrases.size(); ++j) {
-                std::int64_t at = b[j - 1] + 1;
-                while (at < size && Separator(Byte(text, at)))
-                    ++at;
-                if (at >= size) {
-                    ok = false;
-                    break;
-                }
-                a[j] = at;
-                b[j] = WordEnd(text, at);
-                ok = WordMatches(text, a[j], b[j], phrases[j]);
+            const auto holder = std::prev(
+                std::upper_bound(stretches.begin(), stretches.end(), q,
+                                 [](std::int64_t at, const Stretch &s) { return at < s.from; }));
+            p = holder->to + 1;
+            const std::int64_t number =
+                wordNumber[static_cast<std::size_t>(holder - stretches.begin())];
+            if (number < 0)
+                continue;
+            // Phrase j stands on word first + j.
+            const std::int64_t first = number - static_cast<std::int64_t>(rarest->phrase);
+            const std::int64_t last = first + static_cast<std::int64_t>(phrases.size()) - 1;
+            if (first < 0 || last >= static_cast<std::int64_t>(words.size()))
+                continue;
+            bool ok = true;
+            for (std::size_t j = 0; ok && j < phrases.size(); ++j) {
+                const Stretch &word = *words[static_cast<std::size_t>(first) + j];
+                ok = WordMatches(text, word.first, word.last, phrases[j]);
             }
             if (ok) {
+                const std::int64_t from = words[static_cast<std::size_t>(first)]->first;
+                const std::int64_t to = words[static_cast<std::size_t>(last)]->last;
                 std::string matched;
-                for (std::int64_t i = a[0]; i <= b[phrases.size() - 1]; ++i) {
+                for (std::int64_t i = from; i <= to; ++i) {
                     unsigned char c = Byte(text, i);
                     if (c == '\t')
                         c = ' ';
@@ -489,11 +514,10 @@ void Adjacent(Run &run, const std::array<std::int32_t, 256> &counts) {
                         keep = false;
                 }
                 if (keep)
-                    hits.push_back({index, v, a[0]});
+                    hits.push_back({index, v, from});
                 else
                     out.cut = true;
             }
-            p = b[r] + 1;
         }
         run.afterVolume(v);
     }
@@ -528,7 +552,8 @@ void SamePlace(Run &run, const std::array<std::int32_t, 256> &counts) {
             searchproc::ReadPlaceTable(request.searchFolder, request.collection, v);
         const auto size = static_cast<std::int64_t>(text.size());
         for (std::int64_t p = 0; rarest && p < size;) {
-            const std::size_t found = text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
+            const std::size_t found =
+                text.find(static_cast<char>(rarest->ch), static_cast<std::size_t>(p));
             if (found == std::string::npos)
                 break;
             const auto q = static_cast<std::int64_t>(found);
@@ -592,10 +617,10 @@ std::string VolumeLabel(Collection collection, int volume) {
     if (collection == Collection::Atthakatha)
         return std::to_string(volume);
     static const char *const labels[] = {
-        "1",    "2",    "3",    "4",    "5",    "6",    "7",    "8",    "9",    "10",   "11",
-        "12",   "13",   "14",   "15",   "16",   "17",   "18",   "19",   "20",   "21",   "22",
-        "23",   "24",   "25",   "26",   "27",   "28",   "29",   "30",   "31",   "32",   "33.1",
-        "33.2", "33.3", "34",   "35",   "36.1", "36.2", "37",   "38",   "39",   "40",   "41",
+        "1",    "2",    "3",    "4",    "5",    "6",    "7",    "8",    "9",   "10", "11",
+        "12",   "13",   "14",   "15",   "16",   "17",   "18",   "19",   "20",  "21", "22",
+        "23",   "24",   "25",   "26",   "27",   "28",   "29",   "30",   "31",  "32", "33.1",
+        "33.2", "33.3", "34",   "35",   "36.1", "36.2", "37",   "38",   "39",  "40", "41",
         "42",   "43",   "44.1", "44.2", "44.3", "44.4", "45.1", "45.2", "45.3"};
     static_assert(std::size(labels) == 53);
     return labels[volume - 1];
@@ -828,8 +853,8 @@ std::vector<MarkSpan> Browser::MarkHits() {
             if (rec.volume != m_currentVolume)
                 continue;
             for (std::size_t j = 0; j < m_outcome.phrases.size(); ++j)
-                spans.push_back({rec.offsets[j],
-                                 static_cast<std::int64_t>(m_outcome.phrases[j].text.size())});
+                spans.push_back(
+                    {rec.offsets[j], static_cast<std::int64_t>(m_outcome.phrases[j].text.size())});
         }
         return spans;
     }

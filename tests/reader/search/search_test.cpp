@@ -104,8 +104,8 @@ public:
         progress.clear();
         return RunSearchRequest(r);
     }
-    SearchOutcome search(std::string_view utf8Query, int volume = AllVolumes,
-                         bool together = false, bool viewOpen = false) {
+    SearchOutcome search(std::string_view utf8Query, int volume = AllVolumes, bool together = false,
+                         bool viewOpen = false) {
         return run(request(utf8Query, volume, together, viewOpen));
     }
 
@@ -164,7 +164,8 @@ std::string SameRecords(const std::vector<SameRecord> &records) {
     return bytes;
 }
 
-std::vector<FoundRow> Rows(const std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> &rows) {
+std::vector<FoundRow>
+Rows(const std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> &rows) {
     std::vector<FoundRow> out;
     for (const auto &[text, count, start] : rows)
         out.push_back({Tis(text), count, start});
@@ -206,7 +207,8 @@ TEST(SearchPlaces, AnOffsetBelongsToThePlaceWhoseStartToEndHoldsIt) {
         const std::optional<std::uint16_t> number =
             PlaceNumberOf(f.bible(), Collection::Tipitaka, 1, c.offset);
         EXPECT_EQ(number ? std::optional<int>(*number) : std::nullopt, c.item);
-        const std::optional<PlaceRecord> place = LookUpPlace(f.bible(), Collection::Tipitaka, 1, c.offset);
+        const std::optional<PlaceRecord> place =
+            LookUpPlace(f.bible(), Collection::Tipitaka, 1, c.offset);
         EXPECT_EQ(place.has_value(), c.item.has_value());
         if (place) {
             EXPECT_LE(place->start, c.offset);
@@ -281,18 +283,19 @@ TEST(SearchPlaces, EachVolumeReadsItsOwnPlaceTableAndText) {
     EXPECT_EQ(atthakathaHits.TallyPlaces(88), (std::vector<PlaceTally>{{4, 1}}));
 
     // The full scan reads ADAT88.DAT too: ธรร is no word of the index.
-    const SearchOutcome scanned =
-        f.run(f.request("ธรร", 88, false, false, Collection::Atthakatha));
+    const SearchOutcome scanned = f.run(f.request("ธรร", 88, false, false, Collection::Atthakatha));
     ASSERT_EQ(scanned.kind, Kind::Found);
-    EXPECT_EQ(f.hitTable(), Hits({{88, static_cast<std::int32_t>(f.text(88, Collection::Atthakatha).find(Tis("ธรรม")))}}));
+    EXPECT_EQ(f.hitTable(),
+              Hits({{88, static_cast<std::int32_t>(
+                             f.text(88, Collection::Atthakatha).find(Tis("ธรรม")))}}));
 }
 
 TEST(SearchPlaces, FilesChangedBetweenSearchesAreReadAfresh) {
-    Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "\tจ x"}, false)});
+    Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "ม", "\tจ x"}, false)});
     f.makeRarest("ม");
-    EXPECT_EQ(f.search("ศีล ม\tจ").kind, Kind::Found);
+    EXPECT_EQ(f.search("ศีล มม\tจ").kind, Kind::Found);
     f.makeRarest("\t"); // same size, rewritten in place
-    EXPECT_EQ(f.search("ศีล ม\tจ").kind, Kind::NothingFound);
+    EXPECT_EQ(f.search("ศีล มม\tจ").kind, Kind::NothingFound);
 
     // A whole library written again over the same folder.
     test::TempDir root;
@@ -329,9 +332,9 @@ TEST(SearchRequestRules, RefusedQueriesRunNothingAndWriteNoTable) {
         bool viewOpen;
     };
     const Case cases[] = {
-        {"*", false, false},        {"*", false, true},         {"ก*", false, false},
-        {"ธร*รม", false, true},     {"ธรรม", true, false},      {"* ศีล", true, false},
-        {"* *", false, false},      {"ธรรม ** ศีล", false, false}, {"", false, false},
+        {"*", false, false},    {"*", false, true},           {"ก*", false, false},
+        {"ธร*รม", false, true}, {"ธรรม", true, false},        {"* ศีล", true, false},
+        {"* *", false, false},  {"ธรรม ** ศีล", false, false}, {"", false, false},
         {"  \t ", false, true},
     };
     for (const Case &c : cases) {
@@ -359,10 +362,8 @@ TEST(SearchRequestRules, QueriesPastTheBuffersAreRefusedWithTheirOwnMessage) {
         bool refused;
     };
     const Case cases[] = {
-        {std::string(256, 'a'), true},
-        {" \t" + std::string(255, 'a') + "  ", false},
-        {"a b c d e f g h i j", true},
-        {"a b c d e f g h i", false},
+        {std::string(256, 'a'), true}, {" \t" + std::string(255, 'a') + "  ", false},
+        {"a b c d e f g h i j", true}, {"a b c d e f g h i", false},
         {"* * * * * * * * * *", true},
     };
     for (const Case &c : cases) {
@@ -397,7 +398,8 @@ TEST(SearchRequestRules, NothingFoundNamesTheQueryAsTypedAndEmptiesTheHitTable) 
 // ---- the single-phrase search ---------------------------------------------------------------
 
 TEST(SearchSingle, WordIndexHitsOnlyInOtherVolumesFallBackToTheScanOfTheChosenOne) {
-    Fixture f = Fixture::Tipitaka({ItemVolume({"ชื่อ", "ธรรม กาย"}), ItemVolume({"ชื่อ", "พระธรรมคุณ"})});
+    Fixture f =
+        Fixture::Tipitaka({ItemVolume({"ชื่อ", "ธรรม กาย"}), ItemVolume({"ชื่อ", "พระธรรมคุณ"})});
     const std::int32_t inWord = f.at(2, "ธรรม");
     const std::int32_t alone = f.at(1, "ธรรม");
     struct Case {
@@ -435,7 +437,8 @@ TEST(SearchSingle, IndexWordWithoutHitsInTheCollectionGivesNoRow) {
         EXPECT_EQ(f.progress, volume == 1 ? reference::ExpectedProgress(1, 1)
                                           : reference::ExpectedProgress(1, 53));
     }
-    const SearchOutcome other = f.run(f.request("ศีล", AllVolumes, false, false, Collection::Atthakatha));
+    const SearchOutcome other =
+        f.run(f.request("ศีล", AllVolumes, false, false, Collection::Atthakatha));
     EXPECT_EQ(other.rowsAdded, Rows({{"ศีล", 1, 0}}));
 }
 
@@ -445,7 +448,8 @@ TEST(SearchSingle, BeginsFormGivesOneRowPerIndexWordAndNoScan) {
     ASSERT_EQ(outcome.kind, Kind::Found);
     // Word-list order; พระธรรม holds the phrase but does not begin with it.
     EXPECT_EQ(outcome.rowsAdded, Rows({{"ธรรม", 2, 0}, {"ธรรมะ", 1, 12}}));
-    EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, "ธรรม ")}, {1, f.at(1, "ธรรม", 3)}, {1, f.at(1, "ธรรมะ")}}));
+    EXPECT_EQ(f.hitTable(),
+              Hits({{1, f.at(1, "ธรรม ")}, {1, f.at(1, "ธรรม", 3)}, {1, f.at(1, "ธรรมะ")}}));
     EXPECT_TRUE(f.progress.empty());
 }
 
@@ -509,7 +513,8 @@ TEST(SearchSingle, FullScanPassesOneLineBreakWhereTheRarestByteAllowsIt) {
         EXPECT_EQ(outcome.kind, hits.empty() ? Kind::NothingFound : Kind::Found);
         EXPECT_EQ(f.hitTable(), Hits(hits));
         if (!hits.empty()) {
-            EXPECT_EQ(outcome.rowsAdded, Rows({{c.query, static_cast<std::int64_t>(hits.size()), 0}}));
+            EXPECT_EQ(outcome.rowsAdded,
+                      Rows({{c.query, static_cast<std::int64_t>(hits.size()), 0}}));
         }
         EXPECT_EQ(f.progress, (std::vector<int>{0, 80, 100}));
     }
@@ -531,7 +536,10 @@ TEST(SearchProgress, OneValuePerVolumeRoundedHalfToEven) {
     const Case cases[] = {
         {Collection::Tipitaka, 1, {{0, 0}, {1, 80}, {2, 100}}, 3},
         {Collection::Tipitaka, 30, {{0, 0}, {1, 80}, {2, 100}}, 3}, // an empty volume
-        {Collection::Tipitaka, AllVolumes, {{0, 0}, {1, 2}, {2, 3}, {27, 41}, {53, 80}, {54, 100}}, 55},
+        {Collection::Tipitaka,
+         AllVolumes,
+         {{0, 0}, {1, 2}, {2, 3}, {27, 41}, {53, 80}, {54, 100}},
+         55},
         {Collection::Atthakatha, AllVolumes, {{0, 0}, {1, 1}, {11, 10}, {88, 80}, {89, 100}}, 90},
     };
     for (const Case &c : cases) {
@@ -539,7 +547,8 @@ TEST(SearchProgress, OneValuePerVolumeRoundedHalfToEven) {
         for (int mode = 0; mode < 3; ++mode) { // full scan, adjacent, same place
             SCOPED_TRACE(mode);
             const char *query = mode == 0 ? "รรม" : "พระธรรม ศีล";
-            SearchOutcome outcome = f.run(f.request(query, c.volume, mode == 2, false, c.collection));
+            SearchOutcome outcome =
+                f.run(f.request(query, c.volume, mode == 2, false, c.collection));
             EXPECT_NE(outcome.kind, Kind::Refused);
             ASSERT_EQ(f.progress.size(), c.size);
             for (const auto &[index, value] : c.values)
@@ -563,9 +572,9 @@ TEST(SearchProgress, NoByteBelowTenMillionFindsNothingButStillRunsAndWrites) {
         bool samePlace;
     };
     const Case cases[] = {
-        {"รรม", false, false},            // not an index word: the scan runs
-        {"พระธรรม ศีล", false, false},    // adjacent
-        {"พระธรรม ศีล", true, true},      // same place
+        {"รรม", false, false},        // not an index word: the scan runs
+        {"พระธรรม ศีล", false, false}, // adjacent
+        {"พระธรรม ศีล", true, true},   // same place
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query);
@@ -585,12 +594,14 @@ TEST(SearchProgress, NoByteBelowTenMillionFindsNothingButStillRunsAndWrites) {
 TEST(SearchAdjacent, TextsDifferingOnlyInLineBreaksAndTabsShareOneRow) {
     // A line's first and last words run into the next and previous lines (CR and LF belong to
     // words), so the phrases stand inside the lines.
-    Fixture f = Fixture::Tipitaka({ItemVolume({"ชื่อ", "x ธรรม จักร x", "x ธรรม\tจักร x ธรร", "ม จักร x"})});
+    Fixture f =
+        Fixture::Tipitaka({ItemVolume({"ชื่อ", "x ธรรม จักร x", "x ธรรม\tจักร x ธรร", "ม จักร x"})});
     const SearchOutcome outcome = f.search("ธรรม จักร");
     ASSERT_EQ(outcome.kind, Kind::Found);
     EXPECT_EQ(outcome.mode, SearchMode::Adjacent);
     EXPECT_EQ(outcome.rowsAdded, Rows({{"ธรรม จักร", 3, 0}}));
-    EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, "ธรรม")}, {1, f.at(1, "ธรรม", 1)}, {1, f.at(1, "ธรร", 2)}}));
+    EXPECT_EQ(f.hitTable(),
+              Hits({{1, f.at(1, "ธรรม")}, {1, f.at(1, "ธรรม", 1)}, {1, f.at(1, "ธรร", 2)}}));
     EXPECT_EQ(f.samePlaceTable(), OldTable);
 }
 
@@ -599,8 +610,10 @@ TEST(SearchAdjacent, LoneStarTakesWhateverWordStandsThere) {
     const SearchOutcome outcome = f.search("* ธรรม");
     ASSERT_EQ(outcome.kind, Kind::Found);
     // The text's first word has no word before it.
-    EXPECT_EQ(outcome.rowsAdded, Rows({{"พระ ธรรม", 1, 0}, {"ศีล ธรรม", 1, 6}, {"ธรรม ธรรม", 1, 12}}));
-    EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, "พระ")}, {1, f.at(1, "ศีล")}, {1, f.at(1, "ธรรม", 2)}}));
+    EXPECT_EQ(outcome.rowsAdded,
+              Rows({{"พระ ธรรม", 1, 0}, {"ศีล ธรรม", 1, 6}, {"ธรรม ธรรม", 1, 12}}));
+    EXPECT_EQ(f.hitTable(),
+              Hits({{1, f.at(1, "พระ")}, {1, f.at(1, "ศีล")}, {1, f.at(1, "ธรรม", 2)}}));
 
     const SearchOutcome after = f.search("ธรรม *");
     // The text's last word has no word after it.
@@ -640,6 +653,67 @@ TEST(SearchAdjacent, WordChecksFollowTheStarForm) {
     }
 }
 
+TEST(SearchAdjacent, LineBreaksAtAWordsEdgesAreNotPartOfIt) {
+    // Lines are given with their spaces: a line that ends in a space ends its last word there.
+    struct Case {
+        const char *what;
+        std::vector<std::string> lines;
+        const char *query;
+        const char *row;   // nullptr: nothing found
+        const char *hitAt; // the hit is at this text's first occurrence
+    };
+    const Case cases[] = {
+        {"whole word starting a line", {"x ศีล ", "ธรรม จักร x"}, "ธรรม จักร", "ธรรม จักร", "ธรรม"},
+        {"whole word ending a line", {"x ธรรม", "\tจักร x"}, "ธรรม จักร", "ธรรม จักร", "ธรรม"},
+        {"ends-with starting a line", {"x ศีล ", "ธรรม จักร x"}, "*รรม จักร", "ธรรม จักร", "ธรรม"},
+        {"ends-with ending a line", {"x ธรรม", "\tจักร x"}, "*รรม จักร", "ธรรม จักร", "ธรรม"},
+        {"begins-with starting a line", {"x ศีล ", "ธรรมะ x"}, "ศีล ธรรม*", "ศีล ธรรมะ", "ศีล"},
+        {"last word of a line, first of the next", {"x ศีล ", "ธรรม x"}, "ศีล ธรรม", "ศีล ธรรม", "ศีล"},
+        {"an empty line between", {"x ศีล ", "", "ธรรม x"}, "ศีล ธรรม", "ศีล ธรรม", "ศีล"},
+        {"line breaks alone between gaps", {"x ศีล ", "\tธรรม x"}, "ศีล ธรรม", "ศีล  ธรรม", "ศีล"},
+        {"lone star before a line's first word", {"x ศีล ", "ธรรม x"}, "* ธรรม", "ศีล ธรรม", "ศีล"},
+        {"lone star after the last line", {"x ศีล ธรรม ", ""}, "ธรรม *", nullptr, nullptr},
+        {"break inside a word joins it", {"x ธรร", "ม จักร x"}, "ธรรม จักร", "ธรรม จักร", "ธรร"},
+        {"break inside a word: its second half alone",
+         {"x ธรร", "ม จักร x"},
+         "ม จักร",
+         nullptr,
+         nullptr},
+        {"break inside a word: its first half alone",
+         {"x ธรร", "ม จักร x"},
+         "x ธรร",
+         nullptr,
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f = Fixture::Tipitaka({ItemVolume(c.lines)});
+        const SearchOutcome outcome = f.search(c.query);
+        EXPECT_EQ(outcome.mode, SearchMode::Adjacent);
+        if (c.row == nullptr) {
+            EXPECT_EQ(outcome.kind, Kind::NothingFound);
+            EXPECT_EQ(f.hitTable(), "");
+            continue;
+        }
+        EXPECT_EQ(outcome.rowsAdded, Rows({{c.row, 1, 0}}));
+        // At the word's first letter, never at the line break before it.
+        EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, c.hitAt)}}));
+    }
+}
+
+TEST(SearchAdjacent, LineEdgesChangeNeitherTheFullScanNorTheSamePlaceSearch) {
+    // One item over three lines, with words at the lines' edges and one split by a break.
+    writer::CanonVolume volume = ItemVolume({"ชื่อ", "x ศีล ", "ธรรม x ธรร", "ม"});
+    volume.items = {{1, 3}};
+    Fixture f = Fixture::Tipitaka({volume});
+    // Not an index word: the volume is scanned.
+    EXPECT_EQ(f.search("รรม").rowsAdded, Rows({{"รรม", 2, 0}}));
+    EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, "รรม")}, {1, f.at(1, "รร", 1)}}));
+
+    EXPECT_EQ(f.search("ศีล *รรม", AllVolumes, true).rowsAdded, Rows({{"ศีล รรม", 1, 0}}));
+    EXPECT_EQ(f.samePlaceTable(), SameRecords({{1, 1, {f.at(1, "ศีล"), f.at(1, "รรม")}}}));
+}
+
 TEST(SearchAdjacent, ByteAtOrBelowThirteenIsPassedWithTheByteAfterIt) {
     // The word ม CR LF า ends before the tab; comparing มาจ passes the CR LF, then the tab with
     // the x after it, and so runs on past the word's end.
@@ -650,7 +724,8 @@ TEST(SearchAdjacent, ByteAtOrBelowThirteenIsPassedWithTheByteAfterIt) {
 }
 
 TEST(SearchAdjacent, RarestByteOnATabMatchesNothing) {
-    // The word ม CR LF matches ม<tab>จ: the CR LF is passed and the tab after the word compared.
+    // The word ม CR LF ม matches มม<tab>จ: the CR LF after it is passed and the tab after the
+    // word compared.
     struct Case {
         const char *rarest;
         bool found;
@@ -658,12 +733,12 @@ TEST(SearchAdjacent, RarestByteOnATabMatchesNothing) {
     const Case cases[] = {{"ม", true}, {"\t", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rarest);
-        Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "\tจ x"}, false)});
+        Fixture f = Fixture::Tipitaka({ItemVolume({"x ศีล ม", "ม", "\tจ x"}, false)});
         f.makeRarest(c.rarest);
-        const SearchOutcome outcome = f.search("ศีล ม\tจ");
+        const SearchOutcome outcome = f.search("ศีล มม\tจ");
         EXPECT_EQ(outcome.mode, SearchMode::Adjacent);
         if (c.found) {
-            EXPECT_EQ(outcome.rowsAdded, Rows({{"ศีล ม", 1, 0}}));
+            EXPECT_EQ(outcome.rowsAdded, Rows({{"ศีล มม", 1, 0}}));
         } else {
             EXPECT_EQ(outcome.kind, Kind::NothingFound);
         }
@@ -673,7 +748,8 @@ TEST(SearchAdjacent, RarestByteOnATabMatchesNothing) {
 
 TEST(SearchAdjacent, MatchedTextIsKeptTo255Bytes) {
     const std::string longWord(300, 'a');
-    writer::CanonVolume volume = ItemVolume({"x ศีล " + longWord + " x", "x ศีล " + longWord + "b x"});
+    writer::CanonVolume volume =
+        ItemVolume({"x ศีล " + longWord + " x", "x ศีล " + longWord + "b x"});
     Fixture f = Fixture::Tipitaka({volume});
     const SearchOutcome outcome = f.search("ศีล a*");
     ASSERT_EQ(outcome.kind, Kind::Found);
@@ -690,16 +766,16 @@ TEST(SearchAdjacent, MatchedTextIsKeptTo255Bytes) {
 // ---- the same-place search ------------------------------------------------------------------
 
 TEST(SearchSamePlace, FoundInThreeItemsGivesOneRowOfThreeRecords) {
-    Fixture f = Fixture::Tipitaka({ItemVolume({"ชื่อ", "ธรรม ศีล", "ศีล พระธรรม ศีล", "ธรรม", "กาย ศีลา ธรรมะ"})});
+    Fixture f = Fixture::Tipitaka(
+        {ItemVolume({"ชื่อ", "ธรรม ศีล", "ศีล พระธรรม ศีล", "ธรรม", "กาย ศีลา ธรรมะ"})});
     const SearchOutcome outcome = f.search("*ธรรม  ศีล*", AllVolumes, true);
     ASSERT_EQ(outcome.kind, Kind::Found);
     EXPECT_EQ(outcome.mode, SearchMode::SamePlace);
     EXPECT_EQ(outcome.rowsAdded, Rows({{"ธรรม ศีล", 3, 0}}));
     EXPECT_EQ(outcome.rows, outcome.rowsAdded);
-    EXPECT_EQ(f.samePlaceTable(),
-              SameRecords({{1, 1, {f.at(1, "ธรรม"), f.at(1, "ศีล")}},
-                           {1, 2, {f.at(1, "ธรรม", 1), f.at(1, "ศีล", 1)}},
-                           {1, 4, {f.at(1, "ธรรม", 3), f.at(1, "ศีล", 3)}}}));
+    EXPECT_EQ(f.samePlaceTable(), SameRecords({{1, 1, {f.at(1, "ธรรม"), f.at(1, "ศีล")}},
+                                               {1, 2, {f.at(1, "ธรรม", 1), f.at(1, "ศีล", 1)}},
+                                               {1, 4, {f.at(1, "ธรรม", 3), f.at(1, "ศีล", 3)}}}));
     EXPECT_EQ(f.hitTable(), OldTable);
 }
 
@@ -711,8 +787,8 @@ TEST(SearchSamePlace, NoByteAtOrPastThePlacesEndIsTaken) {
     };
     const Case cases[] = {
         {"ธรรม ศีล", false, false}, // ศีล ends on End, the text's last byte
-        {"ธรรม ศีลา", false, true},  // ends on the byte before End
-        {"ธรรม ศีล", true, true},    // End is the line's LF
+        {"ธรรม ศีลา", false, true}, // ends on the byte before End
+        {"ธรรม ศีล", true, true},   // End is the line's LF
         {"ศีล ธรรม", false, false},
     };
     for (const Case &c : cases) {
