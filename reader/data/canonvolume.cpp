@@ -59,8 +59,7 @@ std::uint32_t ItemRecord(std::string_view block, int item) {
 
 // Record 0 has no lower bound; a record whose last line is 0 describes no lines; a line past
 // every range is on the last page.
-template <typename RecordAt>
-int LineToPageOver(std::size_t count, RecordAt recordAt, int line) {
+template <typename RecordAt> int LineToPageOver(std::size_t count, RecordAt recordAt, int line) {
     if (count < 2)
         return 0;
     const PageRange first = recordAt(0);
@@ -103,8 +102,7 @@ std::string ReadText(std::string_view folder, Collection collection, int volume)
     return text;
 }
 
-std::vector<std::string> ReadContents(std::string_view folder, Collection collection,
-                                      int volume) {
+std::vector<std::string> ReadContents(std::string_view folder, Collection collection, int volume) {
     std::string contents;
     uunpak::UnpakMember(MemberPath(folder, collection, Kind::Contents),
                         MemberName(collection, Kind::Contents, volume), contents);
@@ -120,8 +118,7 @@ std::vector<std::uint16_t> ReadHeadingLines(std::string_view folder, Collection 
     return lines;
 }
 
-std::vector<PageRange> ReadPageRanges(std::string_view folder, Collection collection,
-                                      int volume) {
+std::vector<PageRange> ReadPageRanges(std::string_view folder, Collection collection, int volume) {
     const auto table = TableMember(folder, collection, Kind::PageRanges, volume);
     std::vector<PageRange> pages(PageRecordCount(table->size()));
     for (std::size_t i = 0; i < pages.size(); ++i)
@@ -142,14 +139,14 @@ int HeadingLine(std::string_view folder, Collection collection, int volume, int 
 }
 
 int LineToPageIn(const std::vector<PageRange> &pages, int line) {
-    return LineToPageOver(pages.size(), [&](std::size_t i) { return pages[i]; }, line);
+    return LineToPageOver(
+        pages.size(), [&](std::size_t i) { return pages[i]; }, line);
 }
 
 int LineToPage(std::string_view folder, Collection collection, int volume, int line) {
     const auto table = TableMember(folder, collection, Kind::PageRanges, volume);
     return LineToPageOver(
-        PageRecordCount(table->size()), [&](std::size_t i) { return PageRecord(*table, i); },
-        line);
+        PageRecordCount(table->size()), [&](std::size_t i) { return PageRecord(*table, i); }, line);
 }
 
 int PageToLine(std::string_view folder, Collection collection, int volume, int page) {
@@ -181,6 +178,36 @@ int LineToItemIn(std::string_view itemBlock, int line) {
             return item;
     }
     return 0;
+}
+
+int ItemNamedAtIn(std::string_view itemBlock, int line) {
+    int after = 0;     // the item starting nearest after the line
+    int afterLine = 0; // and its first line
+    int before = 0;    // the item ending nearest before it
+    int beforeLine = -1;
+    for (int item = 1; item <= ItemSlots; ++item) {
+        const std::uint32_t record = ItemRecord(itemBlock, item);
+        if (record == 0)
+            continue; // an empty slot
+        const int first = static_cast<int>(record & 0xFFFF);
+        const int last = static_cast<int>(record >> 16);
+        if (first <= line && line <= last)
+            return item;
+        if (first > line && (after == 0 || first < afterLine)) {
+            after = item;
+            afterLine = first;
+        } else if (last < line && last > beforeLine) {
+            before = item;
+            beforeLine = last;
+        }
+    }
+    return after != 0 ? after : before;
+}
+
+int ItemNamedAt(std::string_view folder, int volume, int line) {
+    if (volume < 1)
+        return 0;
+    return ItemNamedAtIn(ReadItemBlock(folder, volume), line);
 }
 
 int LineToItem(std::string_view folder, int volume, int line) {

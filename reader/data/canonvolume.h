@@ -15,7 +15,7 @@ enum class Kind { Text, Contents, HeadingLines, PageRanges, PageHeaders };
 
 inline constexpr int TipitakaVolumes = 53;
 inline constexpr int AtthakathaVolumes = 88;
-inline constexpr int ItemSlots = 2600;       // items 1..2600 per Tipitaka volume
+inline constexpr int ItemSlots = 2600; // items 1..2600 per Tipitaka volume
 inline constexpr std::size_t ItemBlockBytes = ItemSlots * 4;
 inline constexpr const char *ItemTableFile = "TPNDB.PAK";
 
@@ -51,11 +51,15 @@ int PageToLine(std::string_view folder, Collection collection, int volume, int p
 std::string PageHeader(std::string_view folder, int volume, int line);
 int LineToItem(std::string_view folder, int volume, int line);
 std::uint32_t ItemLines(std::string_view folder, int volume, int item);
+// The item a reader is told of at `line`: the one holding it; for a title or heading outside
+// every item, the first item after it; past the last item, the last. 0 when there is none.
+int ItemNamedAt(std::string_view folder, int volume, int line);
 
 // The same rules over tables already read, for callers that ask about every line.
 int LineToPageIn(const std::vector<PageRange> &pages, int line);
 std::string ReadItemBlock(std::string_view folder, int volume); // up to 10400 bytes
 int LineToItemIn(std::string_view itemBlock, int line);
+int ItemNamedAtIn(std::string_view itemBlock, int line);
 std::uint32_t ItemLinesIn(std::string_view itemBlock, int item);
 
 } // namespace palora::canon

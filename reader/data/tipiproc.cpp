@@ -35,6 +35,7 @@ int TipiPageToLine(int volume, int page) {
     return canon::PageToLine(Folder(), Tipitaka, volume, page);
 }
 int TipiLineToItem(int volume, int line) { return canon::LineToItem(Folder(), volume, line); }
+int TipiItemNamedAt(int volume, int line) { return canon::ItemNamedAt(Folder(), volume, line); }
 std::uint32_t TipiItemLines(int volume, int item) {
     return canon::ItemLines(Folder(), volume, item);
 }

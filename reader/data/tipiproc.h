@@ -21,6 +21,7 @@ int TipiHeadingLine(int volume, int heading);
 int TipiLineToPage(int volume, int line);
 int TipiPageToLine(int volume, int page);
 int TipiLineToItem(int volume, int line);
+int TipiItemNamedAt(int volume, int line); // see canon::ItemNamedAt
 std::uint32_t TipiItemLines(int volume, int item);
 
 } // namespace palora::tipiproc

@@ -316,8 +316,10 @@ void TfrmBodyHCNT::reBodyVScroll() {
             tipiproc::SetTipiPath(bibleFolder());
             const int page = tipiproc::TipiLineToPage(v, line);
             stPage->setText(ThaiNumber(page + 1));
-            const int item = tipiproc::TipiLineToItem(v, line);
-            stNum->setText(ThaiNumber(page == 0 ? 1 : item));
+            // The item the top line belongs to, or, above an item's first line, the one that
+            // follows: what the bar names is what the compare button compares.
+            const int item = tipiproc::TipiItemNamedAt(v, line);
+            stNum->setText(ThaiNumber(item));
             tlinkaproc::SetLinkPath(LinkFolder(frmMain->appPathBytes()));
             setCompare(item != 0 && tlinkaproc::LinkVolume(tlinkaproc::TALink(v, item)) != 0, true);
             break;
@@ -442,7 +444,7 @@ void TfrmBodyHCNT::btnT_ASwitchClick() {
         if (shownCollection() == shell::TipitakaCollection) {
             tipiproc::SetTipiPath(bibleFolder());
             tlinkaproc::SetLinkPath(links);
-            const int item = tipiproc::TipiLineToItem(v, line);
+            const int item = tipiproc::TipiItemNamedAt(v, line);
             const std::uint32_t link = tlinkaproc::TALink(v, item);
             if (tlinkaproc::LinkVolume(link) == 0 || item == 0)
                 return;

@@ -78,9 +78,11 @@ TEST_F(CanonView, TipitakaNumbersAndTheCompareButtonFollowTheFirstLine) {
         bool compare;
     };
     const Case cases[] = {
-        {0, "๑", "๑", false}, // page index 0 shows item 1 whatever the line's item
-        {25, "๑", "๑", false}, {40, "๒", "๕", true}, // item 5 links to the commentary
-        {50, "๒", "๖", false}, {95, "๔", "๑๐", false},
+        {0, "๑", "๑", false},
+        {25, "๑", "๓", false}, // the first page names its own items, not always item 1
+        {40, "๒", "๕", true},  // item 5 links to the commentary
+        {50, "๒", "๖", false},
+        {95, "๔", "๑๐", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -91,15 +93,20 @@ TEST_F(CanonView, TipitakaNumbersAndTheCompareButtonFollowTheFirstLine) {
     }
 }
 
-TEST_F(CanonView, ALineInNoItemShowsItemZeroAndNoCompare) {
+// A line outside every item (a title, a heading between items) names the item that follows it,
+// and the last item past the end: never item 0.
+TEST_F(CanonView, ALineInNoItemNamesTheItemAroundIt) {
     TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 1));
     ASSERT_NE(view, nullptr);
-    showLine(view, 35);
-    EXPECT_EQ(view->stPage->text(), QStringLiteral("๒"));
-    EXPECT_EQ(view->stNum->text(), QStringLiteral("๐"));
-    EXPECT_FALSE(view->compareShown());
-    showLine(view, 15);
-    EXPECT_EQ(view->stNum->text(), QStringLiteral("๑")) << "the first page always says item 1";
+    const struct {
+        int line;
+        const char *item;
+    } cases[] = {{5, "๑"}, {15, "๒"}, {35, "๒"}, {55, "๒"}, {70, "๒"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        showLine(view, c.line);
+        EXPECT_EQ(view->stNum->text(), QString::fromUtf8(c.item));
+    }
 }
 
 TEST_F(CanonView, CachedTablesAnswerAsReadingAfreshDoes) {

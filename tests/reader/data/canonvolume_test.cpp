@@ -282,6 +282,22 @@ TEST_F(TipiItemTest, LineToItemIsTheFirstRangeHoldingTheLine) {
     }
 }
 
+// What the reading view names: the holding item, else the next, else the last; empty slots are
+// no items here, not even at line 0.
+TEST_F(TipiItemTest, ItemNamedAtIsTheHoldingOrTheNextOrTheLastItem) {
+    const struct {
+        int volume, line, item;
+    } cases[] = {
+        {1, 0, 1},  {1, 25, 4}, {1, 30, 2600}, {1, 60011, 2600}, {1, -1, 1},
+        {2, 0, 3},  {2, 7, 1},  {2, 12, 1},    {3, 0, 1},        {3, 12, 1},
+        {4, 0, 0},  {4, 5, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.volume << " line " << c.line);
+        EXPECT_EQ(tipiproc::TipiItemNamedAt(c.volume, c.line), c.item);
+    }
+}
+
 TEST_F(TipiItemTest, ItemLinesIsTheRawRecord) {
     const auto record = [](std::uint32_t first, std::uint32_t last) { return first | last << 16; };
     const struct {
