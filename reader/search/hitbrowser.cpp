@@ -58,7 +58,8 @@ private:
 // The records of a row: its first record and one past its last, inside the table.
 static std::pair<std::int64_t, std::int64_t> RowRange(const FoundRow &row, std::int64_t count,
                                                       std::size_t recordBytes) {
-    const std::int64_t first = std::clamp<std::int64_t>(row.start / std::int64_t(recordBytes), 0, count);
+    const std::int64_t first =
+        std::clamp<std::int64_t>(row.start / std::int64_t(recordBytes), 0, count);
     return {first, std::min(count, first + std::max<std::int64_t>(row.count, 0))};
 }
 
@@ -70,7 +71,8 @@ std::vector<VolumeTally> HitBrowser::TallyVolumes(int row) {
     const Table table(m_outcome.tablePath, recordBytes());
     const int volumes = canon::VolumeCount(m_collection);
     std::vector<std::int64_t> counts(std::size_t(volumes) + 1, 0);
-    const auto [first, end] = RowRange(m_outcome.rows[std::size_t(row)], table.count(), recordBytes());
+    const auto [first, end] =
+        RowRange(m_outcome.rows[std::size_t(row)], table.count(), recordBytes());
     for (std::int64_t i = first; i < end; ++i) {
         const int volume = table.at(i, samePlace()).volume;
         if (volume >= 1 && volume <= volumes)
@@ -78,7 +80,8 @@ std::vector<VolumeTally> HitBrowser::TallyVolumes(int row) {
     }
     for (int volume = 1; volume <= volumes; ++volume) {
         if (counts[std::size_t(volume)] > 0)
-            tally.push_back({volume, VolumeLabel(m_collection, volume), counts[std::size_t(volume)]});
+            tally.push_back(
+                {volume, VolumeLabel(m_collection, volume), counts[std::size_t(volume)]});
     }
     return tally;
 }
@@ -134,7 +137,8 @@ std::optional<std::int32_t> HitBrowser::FirstHitInPlace() {
         const TableRecord record = table.at(i, false);
         if (record.volume != m_currentVolume)
             continue;
-        const auto place = PlaceNumberOf(m_searchFolder, m_collection, record.volume, record.offset);
+        const auto place =
+            PlaceNumberOf(m_searchFolder, m_collection, record.volume, record.offset);
         if (place && *place == m_currentPlace) {
             m_currentRecord = i;
             return record.offset;
@@ -191,9 +195,18 @@ std::vector<MarkSpan> HitBrowser::MarkHits() {
             continue;
         }
         for (std::size_t j = 0; j < m_outcome.phrases.size(); ++j)
-            spans.push_back({table.offsetOfPhrase(i, j), std::int64_t(m_outcome.phrases[j].text.size())});
+            spans.push_back(
+                {table.offsetOfPhrase(i, j), std::int64_t(m_outcome.phrases[j].text.size())});
     }
     return spans;
+}
+
+std::int64_t HitBrowser::SelectionLength() const {
+    if (samePlace())
+        return m_outcome.phrases.empty() ? 0 : std::int64_t(m_outcome.phrases.front().text.size());
+    if (m_currentWord < 0 || std::size_t(m_currentWord) >= m_outcome.rows.size())
+        return 0;
+    return std::int64_t(m_outcome.rows[std::size_t(m_currentWord)].text.size());
 }
 
 MarkSpan SpanOverLineBreaks(std::string_view text, MarkSpan span) {

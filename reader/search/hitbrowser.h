@@ -35,15 +35,18 @@ public:
     // `outcome` must be a Found outcome; `searchFolder` holds the place tables.
     HitBrowser(SearchOutcome outcome, std::string searchFolder, Collection collection);
 
-    std::vector<VolumeTally> TallyVolumes(int row);      // sets CurrentWord
-    std::vector<PlaceTally> TallyPlaces(int volume);     // sets CurrentVolume
+    std::vector<VolumeTally> TallyVolumes(int row);  // sets CurrentWord
+    std::vector<PlaceTally> TallyPlaces(int volume); // sets CurrentVolume
     void SetCurrentPlace(int place) { m_currentPlace = place; }
     // Offset of the first hit of the current row, volume and place, or nothing.
-    std::optional<std::int32_t> FirstHitInPlace();       // sets CurrentRecord
-    std::int32_t NextHit();                              // offset, or -1
-    std::int32_t PreviousHit();                          // offset, or -1
+    std::optional<std::int32_t> FirstHitInPlace(); // sets CurrentRecord
+    std::int32_t NextHit();                        // offset, or -1
+    std::int32_t PreviousHit();                    // offset, or -1
     // Hits of the current row in the current volume, as (start, length) before line breaks.
     std::vector<MarkSpan> MarkHits();
+    // The bytes a shown hit selects from its offset: the current row's text; for a same-place
+    // hit, whose row joins the phrases, only the first phrase's occurrence.
+    std::int64_t SelectionLength() const;
 
     int CurrentWord() const { return m_currentWord; }
     int CurrentVolume() const { return m_currentVolume; }

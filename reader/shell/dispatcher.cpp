@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -65,40 +67,57 @@ std::string HitTableFolder() {
     return QDir(folder).absolutePath().toStdString() + "/";
 }
 
+// A search writes its tables beside the shown results' and they take their place only when it
+// found something: a refused query or one that finds nothing leaves the shown results whole.
+std::string NextHitTableFolder() {
+    const std::string folder = HitTableFolder() + "next/";
+    QDir().mkpath(QString::fromStdString(folder));
+    return folder;
+}
+
+// Moves the tables of the search that found something to where the shown results' are.
+void TakeOverHitTables(searchproc::SearchOutcome &outcome) {
+    const QString table = QString::fromStdString(outcome.tablePath);
+    const QString shown = QString::fromStdString(HitTableFolder()) + QFileInfo(table).fileName();
+    QFile::remove(shown);
+    if (QFile::rename(table, shown))
+        outcome.tablePath = shown.toStdString();
+}
+
 // The search request: runs the search and shows its outcome in the one search-results view.
 void RunSearch(TfrmMain &main, QString &rememberedKey) {
     const int open = main.OpenBooks.indexOf(views::SearchResultsKey);
     TfrmBodyHCNT *view =
         open >= 0 ? qobject_cast<TfrmBodyHCNT *>(main.OpenBooks.windowAt(open)) : nullptr;
-    // CurrentVolume and CurrentPlace go to 0 and the result tables are emptied, also when the
-    // query is refused.
-    if (view != nullptr && view->pnSearchResult != nullptr)
-        view->pnSearchResult->resetSearch();
-    main.SearchTogether = ((main.RequestArg >> 4) & 0xF) != 0;
+    const bool together = ((main.RequestArg >> 4) & 0xF) != 0;
     const bool atthakatha = (main.RequestArg & 0xF) >= 1;
-    main.SearchCollection = atthakatha ? AtthakathaCollection : TipitakaCollection;
 
     searchproc::SearchRequest request;
     request.query = platform::ToWindows874(main.SearchText);
-    request.collection = CanonOf(main.SearchCollection);
+    request.collection = atthakatha ? canon::Collection::Atthakatha : canon::Collection::Tipitaka;
     request.volumeChoice = main.SearchVolume;
-    request.searchTogether = main.SearchTogether;
+    request.searchTogether = together;
     request.resultsViewOpen = view != nullptr;
     request.searchFolder = BibleFolder(main.appPathBytes());
-    request.tablesFolder = HitTableFolder();
+    request.tablesFolder = NextHitTableFolder();
     request.progress = ReportSearchProgress;
     request.order = platform::ThaiTextOrder();
     searchproc::SearchOutcome outcome = searchproc::RunSearchRequest(request);
 
     if (outcome.kind == searchproc::SearchOutcome::Kind::Refused) {
-        // The previous results are gone with the tables: the open view shows none of them.
-        if (view != nullptr && view->pnSearchResult != nullptr)
-            view->pnSearchResult->clearResults();
         TellSearchUser(&main,
                        outcome.message.empty() ? searchproc::RefusedMessage() : outcome.message);
         main.SearchFailed = true;
         return;
     }
+    if (outcome.kind == searchproc::SearchOutcome::Kind::NothingFound) {
+        TellSearchUser(&main, searchproc::NotFoundMessage(request.query));
+        main.SearchFailed = true;
+        return;
+    }
+    TakeOverHitTables(outcome);
+    main.SearchTogether = together;
+    main.SearchCollection = atthakatha ? AtthakathaCollection : TipitakaCollection;
 
     const bool created = view == nullptr;
     std::unique_ptr<TfrmBodyHCNT> newView;
@@ -109,19 +128,10 @@ void RunSearch(TfrmMain &main, QString &rememberedKey) {
         newView->makeSearchResultsView();
         newView->BookKey = views::SearchResultsKey;
         newView->BookCode = main.Request;
-        newView->pnSearchResult->setSearchedCollection(atthakatha);
         view = newView.get();
     }
     views::SearchResultsPanel *panel = view->pnSearchResult;
-
-    if (outcome.kind == searchproc::SearchOutcome::Kind::NothingFound) {
-        // A view made for this search is dropped unseen; an open one keeps its grids.
-        if (!created)
-            panel->clearText();
-        TellSearchUser(&main, searchproc::NotFoundMessage(request.query));
-        main.SearchFailed = true;
-        return;
-    }
+    panel->setSearchedCollection(atthakatha);
 
     const std::string cutMessage = outcome.cut ? outcome.message : std::string();
     // The dialog steps aside for the results; its modal run ends once the request returns.
@@ -139,8 +149,8 @@ void RunSearch(TfrmMain &main, QString &rememberedKey) {
     } else {
         main.CurrentBook = main.OpenBooks.indexOf(views::SearchResultsKey);
         view->BookCode = main.Request;
-        panel->setSearchedCollection(atthakatha);
         view->raise();
+        panel->showAfresh();
         QApplication::processEvents();
         panel->VolumeShown = false;
     }

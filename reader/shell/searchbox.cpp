@@ -321,10 +321,9 @@ std::optional<SearchBoxPreset> PresetForView(RequestCode bookCode, int lastSearc
 }
 
 void ShowSearchBoxFromView(TfrmMain *main, const QString &selectedText, RequestCode bookCode,
-                           int resultsVolume) {
+                           int resultsVolume, int resultsCollection) {
     main->SearchFailed = false;
-    RunSearchBox(main, selectedText,
-                 PresetForView(bookCode, main->SearchCollection, resultsVolume));
+    RunSearchBox(main, selectedText, PresetForView(bookCode, resultsCollection, resultsVolume));
     main->BookClosed = false;
     main->UpdateMainPage();
 }

@@ -94,10 +94,11 @@ std::optional<SearchBoxPreset> PresetForView(RequestCode bookCode, int lastSearc
                                              int resultsVolume);
 
 // What a canon reading view's search button and its "ค้นหา" item do: the dialog over `main`
-// with the view's selected text and the view's preset; afterwards the main page is brought up
-// to date as after ShowSearchBox.
+// with the view's selected text and the view's preset (for the search-results view, the
+// collection and volume it shows); afterwards the main page is brought up to date as after
+// ShowSearchBox.
 void ShowSearchBoxFromView(TfrmMain *main, const QString &selectedText, RequestCode bookCode,
-                           int resultsVolume);
+                           int resultsVolume, int resultsCollection);
 
 // Moves the progress bar of the open dialog to `percent` (0 to 100) and repaints it at once:
 // the search runs on the user-interface thread and handles no events meanwhile. Nothing

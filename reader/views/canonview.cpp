@@ -163,8 +163,9 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     connect(imnLink, &QAction::triggered, this, &TfrmBodyHCNT::btnT_ASwitchClick);
     // The search opens with the selection and this book's collection and volume.
     auto searchFromHere = [this] {
-        shell::ShowSearchBoxFromView(frmMain, frmMain->SearchText, BookCode,
-                                     collection() == shell::SearchCollectionCode ? volume() : 0);
+        const bool results = collection() == shell::SearchCollectionCode;
+        shell::ShowSearchBoxFromView(frmMain, frmMain->SearchText, BookCode, results ? volume() : 0,
+                                     shownCollection());
     };
     connect(btnSearch, &QToolButton::clicked, this, searchFromHere);
     connect(N4, &QAction::triggered, this, searchFromHere);
@@ -191,7 +192,9 @@ int TfrmBodyHCNT::volume() const {
 int TfrmBodyHCNT::shownCollection() const {
     if (collection() != shell::SearchCollectionCode)
         return collection();
-    return frmMain->SearchCollection == 0 ? shell::TipitakaCollection : shell::AtthakathaCollection;
+    return pnSearchResult != nullptr && pnSearchResult->searchedAtthakatha()
+               ? shell::AtthakathaCollection
+               : shell::TipitakaCollection;
 }
 
 void TfrmBodyHCNT::makeSearchResultsView() {

@@ -176,9 +176,8 @@ SearchResultsPanel::SearchResultsPanel(TfrmBodyHCNT *view) : QWidget(view), m_vi
 
 SearchResultsPanel::~SearchResultsPanel() = default;
 
-bool SearchResultsPanel::searchedAtthakatha() const { return frmMain->SearchCollection != 0; }
-
 void SearchResultsPanel::setSearchedCollection(bool atthakatha) {
+    m_atthakatha = atthakatha;
     stSP->setText(atthakatha ? QStringLiteral("ในหน้า") : QStringLiteral("ในข้อ"));
     stSP->adjustSize();
 }
@@ -204,21 +203,6 @@ void SearchResultsPanel::pnBottomResize() {
     const int where = stgWhereFound->width() / 100;
     stgWhereFound->setColumnWidth(0, where * 60);
     stgWhereFound->setColumnWidth(1, where * 40);
-}
-
-void SearchResultsPanel::resetSearch() { m_browser.reset(); }
-
-void SearchResultsPanel::clearResults() {
-    m_browser.reset();
-    m_volumes.clear();
-    stgWordFound->blockSignals(true);
-    stgWordFound->setRowCount(1); // the empty row the view is created with
-    stgWordFound->clearContents();
-    stgWordFound->blockSignals(false);
-    fillWhereFound({});
-    fillPlaces({});
-    Label1->clear();
-    emptyText();
 }
 
 void SearchResultsPanel::emptyText() {
@@ -279,6 +263,7 @@ void SearchResultsPanel::fill(searchproc::HitBrowser browser) {
         reportError(error);
     }
     emptyText();
+    stAllFound->setText(QStringLiteral("มีจำนวน 0 ตำแหน่ง"));
 
     const bool atthakatha = searchedAtthakatha();
     m_view->setPanel2(atthakatha ? 0 : 70, m_view->statusPanelText(2));
@@ -297,7 +282,7 @@ void SearchResultsPanel::fill(searchproc::HitBrowser browser) {
 
 void SearchResultsPanel::stgWordFoundSelect(int gridRow) {
     if (!m_browser)
-        return; // the grids outlived their tables (a search found nothing since)
+        return;
     fillWhereFound(m_browser->TallyVolumes(gridRow - 1));
     // The places listed belonged to the previous word; choosing one would find nothing.
     fillPlaces({});
@@ -376,9 +361,7 @@ void SearchResultsPanel::selectHit(std::int32_t offset) {
     controls::TMyRichEdit *text = m_view->reBody;
     text->ScrollToLine(text->lineOfByte(std::size_t(offset)));
     QApplication::processEvents();
-    const std::size_t length =
-        m_browser->outcome().rows.at(std::size_t(m_browser->CurrentWord())).text.size();
-    text->selectBytes(std::size_t(offset), length);
+    text->selectBytes(std::size_t(offset), std::size_t(m_browser->SelectionLength()));
 }
 
 void SearchResultsPanel::ShowHit(Sender sender) {
@@ -425,11 +408,8 @@ void SearchResultsPanel::ShowHit(Sender sender) {
         QApplication::processEvents();
     }
     m_view->selectionHandlerAttached = true;
-    if (offset) {
-        const std::size_t length =
-            m_browser->outcome().rows.at(std::size_t(m_browser->CurrentWord())).text.size();
-        text->selectBytes(std::size_t(*offset), length);
-    }
+    if (offset)
+        text->selectBytes(std::size_t(*offset), std::size_t(m_browser->SelectionLength()));
     text->setFocus();
     for (QLabel *number :
          {static_cast<QLabel *>(m_view->stPage), static_cast<QLabel *>(m_view->stNum)}) {
@@ -513,6 +493,11 @@ void SearchResultsPanel::ToggleResults() {
         ResultPanelHeight = height();
         setFixedHeight(pnSearchTop->height() + pnBottom->height());
     }
+}
+
+void SearchResultsPanel::showAfresh() {
+    formShow();
+    m_view->reBodyVScroll();
 }
 
 void SearchResultsPanel::formShow() {

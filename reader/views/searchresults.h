@@ -57,23 +57,20 @@ public:
 
     enum class Sender { None, Prev, Next };
 
-    // The search state: the last search's outcome and cursor; nothing after a search that was
-    // refused or found nothing.
+    // The search state: the outcome and cursor of the last search that found something. A
+    // search refused or finding nothing leaves them, with the grids and the text, as they were.
     const std::optional<searchproc::HitBrowser> &browser() const { return m_browser; }
     int CurrentVolume() const { return m_browser ? m_browser->CurrentVolume() : 0; }
-    bool searchedAtthakatha() const;
+    // The collection the shown results come from (not whatever book was opened since).
+    bool searchedAtthakatha() const { return m_atthakatha; }
 
-    // A new search request begins: the result tables are empty and CurrentVolume is 0.
-    void resetSearch();
-    // A refused search: the grids, the places and the text are emptied, as nothing is left
-    // to browse.
-    void clearResults();
-    // A search that found nothing: the grids stay, the text goes.
-    void clearText() { emptyText(); }
     // Fills the grids, the volume tally and the places from a search that found rows.
     void fill(searchproc::HitBrowser browser);
-    // The caption of stSP for the searched collection.
+    // The searched collection, with the caption of stSP for it.
     void setSearchedCollection(bool atthakatha);
+    // A reused view after fill: it shows the new results as a new view shows them when it
+    // first appears (the first volume, its name, fresh counts and numbers), nothing earlier.
+    void showAfresh();
 
     void ShowHit(Sender sender);
     void NextClick();
@@ -124,6 +121,7 @@ private:
 
     TfrmBodyHCNT *m_view;
     std::optional<searchproc::HitBrowser> m_browser;
+    bool m_atthakatha = false;
     std::vector<searchproc::VolumeTally> m_volumes;
     std::string m_text; // the volume text while VolumeShown
 };

@@ -496,7 +496,7 @@ TEST_F(SearchBox, FromAViewTheSelectionIsTheQuery) {
         dialog->reject();
     });
     main()->SearchFailed = true;
-    ShowSearchBoxFromView(main(), main()->SearchText, view->BookCode, 0);
+    ShowSearchBoxFromView(main(), main()->SearchText, view->BookCode, 0, TipitakaCollection);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(main()->SearchFailed);
     EXPECT_TRUE(main()->imgMainPage()->isVisible());

@@ -177,7 +177,7 @@ TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt
     EXPECT_EQ(panel->PlaceCountList, std::vector<std::int64_t>{1});
 }
 
-TEST_F(SearchResults, NothingFoundTellsTheQueryAndLeavesNoViewOrAnEmptyText) {
+TEST_F(SearchResults, NothingFoundTellsTheQueryAndMakesNoView) {
     const int before = main()->OpenBooks.count();
     EXPECT_EQ(search("ไม่มีเลย"), QStringLiteral("ไม่พบคำ \"ไม่มีเลย\""));
     EXPECT_TRUE(main()->SearchFailed);
@@ -185,43 +185,67 @@ TEST_F(SearchResults, NothingFoundTellsTheQueryAndLeavesNoViewOrAnEmptyText) {
     EXPECT_EQ(main()->OpenBooks.count(), before);
     for (TfrmBodyHCNT *view : main()->findChildren<TfrmBodyHCNT *>())
         EXPECT_TRUE(view->pnSearchResult == nullptr || !view->isVisible());
-
-    search("ธรรม");
-    TfrmBodyHCNT *view = resultsView();
-    ASSERT_NE(view, nullptr);
-    SearchResultsPanel *panel = view->pnSearchResult;
-    panel->showFirstPlace();
-    ASSERT_FALSE(view->reBody->document()->isEmpty());
-    EXPECT_EQ(search("ไม่มีเลย"), QStringLiteral("ไม่พบคำ \"ไม่มีเลย\""));
-    EXPECT_TRUE(main()->SearchFailed);
-    EXPECT_EQ(resultsView(), view);
-    EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม")}) << "kept";
-    EXPECT_TRUE(view->reBody->document()->isEmpty());
-    // The grids outlived their tables: choosing in them reads nothing and shows nothing.
-    panel->stgWordFound->setCurrentCell(-1, -1);
-    panel->stgWordFound->setCurrentCell(0, 0);
-    panel->stgWhereFound->setCurrentCell(1, 0);
-    panel->showFirstPlace();
-    EXPECT_TRUE(view->reBody->document()->isEmpty());
-    EXPECT_EQ(view->volume(), 0);
 }
 
-TEST_F(SearchResults, ARefusedQueryEmptiesTheOpenView) {
-    search("ธรรม");
+// A later search that finds nothing or is refused is told, and the results on screen stay
+// whole: their grids, their text with its hit, and the stepping through them.
+TEST_F(SearchResults, AFailedSearchLeavesTheShownResultsWhole) {
+    const struct {
+        const char *query;
+        int argument;
+        const char *told;
+    } cases[] = {
+        {"ไม่มีเลย", 0, "ไม่พบคำ \"ไม่มีเลย\""},
+        {"ไม่มีเลย", 1, "ไม่พบคำ \"ไม่มีเลย\""}, // in the other collection
+        {"ธร*รม", 0, "ใช้กฎการค้นหาไม่ถูกต้อง."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        search("ธรรม");
+        TfrmBodyHCNT *view = resultsView();
+        ASSERT_NE(view, nullptr);
+        SearchResultsPanel *panel = view->pnSearchResult;
+        panel->showFirstPlace();
+        const QString text = view->reBody->toPlainText();
+        const std::size_t hit = selectionStart(view);
+        ASSERT_FALSE(text.isEmpty());
+
+        EXPECT_EQ(search(c.query, c.argument), QString::fromUtf8(c.told));
+        EXPECT_TRUE(main()->SearchFailed);
+        EXPECT_EQ(resultsView(), view);
+        EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม")});
+        EXPECT_EQ(Column(panel->stgWhereFound, 0), (QStringList{"1", "2"}));
+        EXPECT_EQ(view->reBody->toPlainText(), text);
+        EXPECT_EQ(selectionStart(view), hit);
+        EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในข้อ"));
+        panel->NextClick();
+        EXPECT_EQ(selectionStart(view), at(1, "ธรรม", 1)) << "the next hit of the same results";
+    }
+}
+
+// A later search that finds something shows nothing of the earlier one: the title, the text,
+// the place count and the numbers are the new results' own.
+TEST_F(SearchResults, ALaterSearchShowsNothingOfTheEarlierOne) {
+    search("วาจา"); // only in volume 2
     TfrmBodyHCNT *view = resultsView();
     ASSERT_NE(view, nullptr);
     SearchResultsPanel *panel = view->pnSearchResult;
     panel->showFirstPlace();
-    EXPECT_EQ(search("ธร*รม"), QStringLiteral("ใช้กฎการค้นหาไม่ถูกต้อง."));
-    EXPECT_TRUE(main()->SearchFailed);
+    ASSERT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๒"));
+    ASSERT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 1 ตำแหน่ง"));
+    ASSERT_EQ(view->stNum->text(), QStringLiteral("๒"));
+
+    search("ปัญญา"); // only in volume 1, item 2
     EXPECT_EQ(resultsView(), view);
-    EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QString()});
-    EXPECT_EQ(panel->stgWhereFound->rowCount(), 0);
-    EXPECT_EQ(panel->cbxWords->count(), 0);
-    EXPECT_TRUE(view->reBody->document()->isEmpty());
-    panel->stgWordFound->setCurrentCell(0, 1);
+    EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๑"));
+    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 0 ตำแหน่ง"));
+    EXPECT_TRUE(view->reBody->toPlainText().startsWith(QStringLiteral("ชื่อ"))) << "volume 1";
+    EXPECT_EQ(view->stNum->text(), QStringLiteral("๑")) << "the shown text's own item";
+    EXPECT_FALSE(panel->btnPrev->isEnabled());
+    EXPECT_FALSE(panel->btnNext->isEnabled());
     panel->showFirstPlace();
-    EXPECT_TRUE(view->reBody->document()->isEmpty());
+    EXPECT_EQ(selectionStart(view), at(1, "ปัญญา"));
+    EXPECT_EQ(view->stNum->text(), QStringLiteral("๒"));
 }
 
 TEST_F(SearchResults, TheArrowsStepThroughEveryHitOfTheVolumeAcrossPlaces) {
@@ -310,6 +334,8 @@ TEST_F(SearchResults, ASamePlaceSearchCountsPlacesAndMarksEveryPhrase) {
     using Marks = std::vector<std::pair<int, int>>;
     EXPECT_EQ(MarksOn(view, 1), (Marks{{0, 4}, {5, 3}})) << "each phrase of the place";
     EXPECT_EQ(selectionStart(view), at(1, "ธรรม"));
+    EXPECT_EQ(view->reBody->textCursor().selectedText(), QStringLiteral("ธรรม"))
+        << "the first phrase, not a cut-off piece as long as the joined row";
     EXPECT_EQ(view->stNum->text(), QStringLiteral("๑"));
 }
 

@@ -119,8 +119,11 @@ TEST(HitBrowser, HitsInVolumesThreeAndTwelveAreTalliedAndSteppedWithinTheirVolum
     EXPECT_EQ(b.FirstHitInPlace(), d);
     EXPECT_EQ(b.CurrentRecord(), 2);
     // Record 3 is volume 12: no step there. Record 0 steps back onto itself.
-    Walk(b, {{Step::Next, -1, 2}, {Step::Previous, c, 1}, {Step::Previous, a, 0},
-             {Step::Previous, a, 0}, {Step::Next, c, 1}});
+    Walk(b, {{Step::Next, -1, 2},
+             {Step::Previous, c, 1},
+             {Step::Previous, a, 0},
+             {Step::Previous, a, 0},
+             {Step::Next, c, 1}});
 
     EXPECT_EQ(b.TallyPlaces(12), (std::vector<PlaceTally>{{5, 1}}));
     b.SetCurrentPlace(5);
@@ -144,8 +147,8 @@ TEST(HitBrowser, TallyShowsTheSplitVolumesByTheirLabels) {
 }
 
 TEST(HitBrowser, SamePlaceTalliesCountPlacesNotOccurrences) {
-    Fixture f({ItemVolume({"ชื่อ", "ธรรม ศีล ธรรม ศีล", "ศีล ธรรม", "ธรรม"}),
-               ItemVolume({"ชื่อ", "ศีล ธรรม"})});
+    Fixture f(
+        {ItemVolume({"ชื่อ", "ธรรม ศีล ธรรม ศีล", "ศีล ธรรม", "ธรรม"}), ItemVolume({"ชื่อ", "ศีล ธรรม"})});
     HitBrowser b = f.browse("ธรรม ศีล", true);
     EXPECT_EQ(b.TallyVolumes(0), (std::vector<VolumeTally>{{1, "1", 2}, {2, "2", 1}}));
     EXPECT_EQ(b.TallyPlaces(1), (std::vector<PlaceTally>{{1, 1}, {2, 1}}));
@@ -153,7 +156,9 @@ TEST(HitBrowser, SamePlaceTalliesCountPlacesNotOccurrences) {
     b.SetCurrentPlace(2);
     EXPECT_EQ(b.FirstHitInPlace(), f.at(1, "ธรรม", 2)); // phrase 0's first offset
     EXPECT_EQ(b.CurrentRecord(), 1);
-    Walk(b, {{Step::Next, -1, 1}, {Step::Previous, f.at(1, "ธรรม"), 0}, {Step::Previous, f.at(1, "ธรรม"), 0}});
+    Walk(b, {{Step::Next, -1, 1},
+             {Step::Previous, f.at(1, "ธรรม"), 0},
+             {Step::Previous, f.at(1, "ธรรม"), 0}});
     // Each record marks every phrase.
     EXPECT_EQ(b.MarkHits(), (std::vector<MarkSpan>{{f.at(1, "ธรรม"), 4},
                                                    {f.at(1, "ศีล"), 3},
@@ -166,6 +171,26 @@ TEST(HitBrowser, SamePlaceTalliesCountPlacesNotOccurrences) {
     b.SetCurrentPlace(1);
     EXPECT_EQ(b.FirstHitInPlace(), f.at(2, "ธรรม"));
     Walk(b, {{Step::Next, f.at(2, "ธรรม"), 2}, {Step::Previous, -1, 2}});
+}
+
+// A hit selects its row's text; a same-place hit, whose row joins its phrases ("ธรรม ศีล"), only
+// its first phrase's occurrence, never a piece of text cut from the joined length.
+TEST(HitBrowser, AHitSelectsItsWordOrItsFirstPhrase) {
+    Fixture f({ItemVolume({"ชื่อ", "ก ธรรม ศีล ธรรมะ", "ก ศีล ธรรม"})});
+    const struct {
+        const char *query;
+        bool together;
+        std::int64_t length;
+    } cases[] = {
+        {"ธรรม", false, 4},    {"ธรรม*", false, 4}, // the row in front is "ธรรม", the word found
+        {"ธรรม ศีล", false, 8}, {"ธรรม ศีล", true, 4}, {"ศีล ธรรม", true, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        HitBrowser b = f.browse(c.query, c.together);
+        b.TallyVolumes(0);
+        EXPECT_EQ(b.SelectionLength(), c.length);
+    }
 }
 
 TEST(HitBrowser, FirstHitInPlaceLooksOnlyAtTheCurrentRow) {
@@ -246,8 +271,8 @@ TEST(HitBrowser, SpanOverLineBreaksCountsTheCrsOfTheSelectionAndStaysInTheText) 
         MarkSpan lengthened;
     };
     const Case cases[] = {
-        {{0, 2}, {0, 2}}, {{0, 3}, {0, 5}}, {{1, 4}, {1, 6}}, {{3, 2}, {3, 2}},
-        {{4, 2}, {4, 4}}, {{4, 4}, {4, 6}}, // two CRs, cut at the text's end
+        {{0, 2}, {0, 2}}, {{0, 3}, {0, 5}}, {{1, 4}, {1, 6}},
+        {{3, 2}, {3, 2}}, {{4, 2}, {4, 4}}, {{4, 4}, {4, 6}}, // two CRs, cut at the text's end
         {{9, 1}, {9, 1}},
     };
     for (const Case &c : cases) {
