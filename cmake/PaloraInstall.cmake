@@ -69,10 +69,11 @@ set(CPACK_PACKAGE_VENDOR "Velumora")
 set(CPACK_PACKAGE_CONTACT "${palora_maintainer}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${palora_maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reader of the Thai Buddhist scriptures, with its launcher")
-set(CPACK_PACKAGE_DESCRIPTION
-    "palora reads and searches the Thai Tipitaka, its commentaries, single books, chant books\n"
-    "and the Tipitaka encyclopedia; setulan is its launcher and installer. The package carries\n"
-    "a small demo library generated from the project's own vocabulary, with its user guide.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "palora reads and searches the Thai Tipitaka, its commentaries, single books, chant\n"
+       "books and the Tipitaka encyclopedia; setulan is its launcher and installer. The\n"
+       "package carries a small demo library generated from the project's own vocabulary,\n"
+       "with its user guide.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
