@@ -15,8 +15,6 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
-#include <algorithm>
-
 namespace palora::launcher {
 
 namespace {
@@ -52,11 +50,15 @@ QString NearestExisting(const QString &path) {
     return existing;
 }
 
-// A relative path as the record holds it: what a file-list line may name, spelled with "/".
-bool IsRecordedPath(const QString &value, bool folderOnly) {
+// A file as the record holds it: what a file-list line may name, spelled with "/".
+bool IsRecordedFile(const QString &value) {
     const FileListEntry entry = ReadFileListLine(value);
-    return entry.kind == FileListEntry::Kind::File && entry.sourcePath() == value &&
-           (!folderOnly || entry.subFolder.isEmpty());
+    return entry.kind == FileListEntry::Kind::File && entry.sourcePath() == value;
+}
+
+// A sub-folder as the record holds it: one name, right in the installation folder.
+bool IsRecordedFolder(const QString &value) {
+    return IsRecordedFile(value) && !value.contains(QLatin1Char('/'));
 }
 
 void RemoveEntry(const QString &entry, const QString &root, Installer::Removal &removal) {
@@ -78,7 +80,7 @@ void RemoveEntry(const QString &entry, const QString &root, Installer::Removal &
 }
 
 void RemoveFile(const QString &relative, const QString &root, Installer::Removal &removal) {
-    if (!IsRecordedPath(relative, false)) {
+    if (!IsRecordedFile(relative)) {
         removal.problems.append(QStringLiteral("ไม่ลบ \"%1\" เพราะอยู่นอกโฟลเดอร์ติดตั้ง "
                                                "(left alone: not inside the installation folder)")
                                     .arg(relative));
@@ -462,7 +464,7 @@ Installer::Removal Installer::Uninstall(const QString &folder) {
     for (const QString &file : record->files)
         RemoveFile(file, root, removal);
     for (const QString &sub : record->folders)
-        if (IsRecordedPath(sub, true))
+        if (IsRecordedFolder(sub))
             RemoveFolderIfEmpty(root + QLatin1Char('/') + sub, removal);
     RemoveInstallPath(*record, root, removal);
     if (!QFile::remove(QDir(root).filePath(InstallRecord::FileName)))

@@ -171,17 +171,12 @@ void TfrmMain::Timer3Timer() {
     Timer3->stop();
     QApplication::processEvents();
     m_rememberedFolder = platform::RecordedInstallPath();
-    // A remembered folder without its trailing separator never equals the own folder.
-    if (!m_rememberedFolder.isEmpty() && m_rememberedFolder.toLower() == m_ownFolder.toLower()) {
-        // The same folder to the comparison; on a file system that keeps case apart only
-        // the spelling this launcher runs from reaches it.
-        m_rememberedFolder = m_ownFolder;
-        Timer4->start();
-        emit waitingToStartReader();
-        return;
-    }
-    // A packaged launcher starts the reader it was installed with, whatever a wizard recorded.
-    if (ReaderBeside(m_ownFolder)) {
+    // A remembered folder without its trailing separator never equals the own folder. When
+    // it is the same to the comparison, only the spelling this launcher runs from reaches it
+    // on a file system that keeps case apart. A packaged launcher starts the reader it was
+    // installed with, whatever a wizard recorded.
+    if ((!m_rememberedFolder.isEmpty() && m_rememberedFolder.toLower() == m_ownFolder.toLower()) ||
+        ReaderBeside(m_ownFolder)) {
         m_rememberedFolder = m_ownFolder;
         Timer4->start();
         emit waitingToStartReader();
