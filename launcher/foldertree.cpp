@@ -84,7 +84,9 @@ TFolderTree::TFolderTree(QWidget *parent) : QTreeWidget(parent) {
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::itemExpanded, this, &TFolderTree::expandNode);
-    connect(this, &QTreeWidget::currentItemChanged, this, &TFolderTree::OnChange);
+    // Told once the row is selected: a mouse press makes a row current before it selects it,
+    // and the choice is read from the selection.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TFolderTree::OnChange);
     connect(this, &QTreeWidget::itemDoubleClicked, this, &TFolderTree::doubleClicked);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &TFolderTree::refreshFolder);
     m_volumePoll.setInterval(VolumePollMs);

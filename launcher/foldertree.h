@@ -61,7 +61,7 @@ public:
     void refreshFolder(const QString &folder);
 
 signals:
-    // The selection changed.
+    // The selection changed; SelectedPath() already answers with the new choice.
     void OnChange();
 
 private:

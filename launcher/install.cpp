@@ -2,16 +2,13 @@
 
 #include "launcher/filelist.h"
 #include "launcher/foldertree.h"
-#include "launcher/shortcut.h"
+#include "launcher/installer.h"
 #include "platform/fontmap.h"
-#include "platform/settings.h"
-#include "platform/shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -20,12 +17,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
-#include <QSettings>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QTimer>
 
 namespace palora::launcher {
@@ -36,27 +31,10 @@ const QString Caption = QStringLiteral("โปรแกรมติดตั้�
 const QString NextCaption = QStringLiteral("ทำต่อไป");
 const QString CancelCaption = QStringLiteral("ยกเลิก");
 const QString ProductFolder = QStringLiteral("Velumora/");
-const QString ProgramName = QStringLiteral("setulan");
-const QString ManualName = QStringLiteral("HelpTripitaka.doc");
-const QString ProgramShortcut = QStringLiteral("พระไตรปิฎก ฉบับเวฬุโมรา.desktop");
-const QString ManualShortcut = QStringLiteral("คู่มือพระไตรปิฎกฉบับเวฬุโมรา.desktop");
-const QString ShortcutDescription = QStringLiteral("โปรแกรมไตเติ้ล");
-
-constexpr qint64 CopyChunk = 1 << 20;
 
 TfrmInstall::FreeSpaceQuery &FreeSpaceHook() {
     static TfrmInstall::FreeSpaceQuery query;
     return query;
-}
-
-QString &DesktopHook() {
-    static QString folder;
-    return folder;
-}
-
-QString &ProgramsHook() {
-    static QString folder;
-    return folder;
 }
 
 std::chrono::milliseconds &FinishPauseHook() {
@@ -83,10 +61,6 @@ QString FirstPageText() {
 }
 
 void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-bool Inside(const QString &canonical, const QString &root) {
-    return canonical == root || canonical.startsWith(WithSlash(root));
-}
 
 } // namespace
 
@@ -188,19 +162,6 @@ TfrmInstall::TfrmInstall(const QString &sourceFolder, QString *rememberedFolder,
 
 TfrmInstall::~TfrmInstall() = default;
 
-std::optional<qint64> TfrmInstall::FreeBytes(const QString &folder) {
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
-        return std::nullopt;
-    QString existing = QDir::cleanPath(folder);
-    while (!QFileInfo(existing).isDir() && existing != QLatin1String("/"))
-        existing = QFileInfo(existing).path();
-    const QStorageInfo storage(existing);
-    if (!storage.isValid() || !storage.isReady())
-        return std::nullopt;
-    // What this user may write, not counting blocks kept for the administrator.
-    return storage.bytesAvailable();
-}
-
 QString TfrmInstall::ProgramFilesDir() {
     const QFileInfo opt(QStringLiteral("/opt"));
     if (opt.isDir() && opt.isWritable())
@@ -210,12 +171,9 @@ QString TfrmInstall::ProgramFilesDir() {
 
 void TfrmInstall::setFreeSpaceQuery(FreeSpaceQuery query) { FreeSpaceHook() = std::move(query); }
 
-void TfrmInstall::setShortcutFolders(const QString &desktop, const QString &programs) {
-    DesktopHook() = desktop;
-    ProgramsHook() = programs;
-}
-
 void TfrmInstall::setFinishPause(std::chrono::milliseconds pause) { FinishPauseHook() = pause; }
+
+void TfrmInstall::setInstallFolder(const QString &folder) { m_installFolder = folder; }
 
 void TfrmInstall::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
@@ -228,9 +186,15 @@ void TfrmInstall::showEvent(QShowEvent *event) {
 }
 
 void TfrmInstall::FormShow() {
-    const QString start = ProgramFilesDir();
-    FldTree->SelectPath(start);
-    edInstallPath->setText(WithSlash(start) + ProductFolder);
+    if (!m_installFolder.isEmpty()) {
+        // The tree shows where the installation stands; the box keeps its own folder name.
+        FldTree->SelectPath(QFileInfo(QDir::cleanPath(m_installFolder)).path());
+        edInstallPath->setText(WithSlash(m_installFolder));
+    } else {
+        const QString start = ProgramFilesDir();
+        FldTree->SelectPath(start);
+        edInstallPath->setText(WithSlash(start) + ProductFolder);
+    }
     Notebook1->setCurrentIndex(0);
 }
 
@@ -252,7 +216,7 @@ void TfrmInstall::edInstallPathExit() {
 void TfrmInstall::checkFreeSpace() {
     const QString folder = edInstallPath->text();
     const std::optional<qint64> free =
-        FreeSpaceHook() ? FreeSpaceHook()(folder) : FreeBytes(folder);
+        FreeSpaceHook() ? FreeSpaceHook()(folder) : Installer::FreeBytes(folder);
     if (!free) {
         // Asked at every key press, so told in the label rather than in a message box; the
         // install asks before it goes on, as for too little space.
@@ -286,16 +250,8 @@ void TfrmInstall::btnNextClick() {
         FldTree->setFocus();
         return;
     case 1:
-        // Enter in the box presses the button without leaving the box.
-        edInstallPathExit();
-        if (!QDir::isAbsolutePath(edInstallPath->text())) {
-            QMessageBox::warning(this, QStringLiteral("แจ้งเตือน"),
-                                 QStringLiteral("โปรดระบุโฟลเดอร์ที่จะติดตั้งแบบเต็ม ขึ้นต้นด้วย /\n"
-                                                "(Please give the full path of the folder, "
-                                                "starting with /.)"));
-            edInstallPath->setFocus();
+        if (!folderAccepted())
             return;
-        }
         if (m_lowSpace &&
             QMessageBox::question(this, QStringLiteral("แจ้งเตือน"),
                                   QStringLiteral("มีพื้นที่เหลือไม่พอสำหรับการติดตั้ง\n"
@@ -347,207 +303,73 @@ void TfrmInstall::closeEvent(QCloseEvent *event) {
         event->ignore();
 }
 
-void TfrmInstall::fail(const QString &text) {
-    m_failed = true;
-    note(text);
+bool TfrmInstall::folderAccepted() {
+    // Enter in the box presses the button without leaving the box.
+    edInstallPathExit();
+    const QString folder = edInstallPath->text();
+    QString refusal;
+    if (!QDir::isAbsolutePath(folder))
+        refusal = QStringLiteral("โปรดระบุโฟลเดอร์ที่จะติดตั้งแบบเต็ม ขึ้นต้นด้วย /\n"
+                                 "(Please give the full path of the folder, starting with /.)");
+    else
+        // Found out now rather than after the copy has started, with the choice still open.
+        refusal = Installer::FolderProblem(folder);
+    if (refusal.isEmpty())
+        return true;
+    QMessageBox::warning(this, QStringLiteral("แจ้งเตือน"), refusal);
+    edInstallPath->setFocus();
+    return false;
 }
 
-void TfrmInstall::note(const QString &text) {
+void TfrmInstall::showProblem(const QString &text) {
     m_problems.append(text);
     memoProblems->appendPlainText(text);
     memoProblems->show();
 }
 
 void TfrmInstall::install() {
-    const QString list =
-        platform::FindFileIgnoringCase(m_sourceFolder, QStringLiteral("filelist.txt"));
-    QFile file(list);
-    if (!QFileInfo(list).isFile() || !file.open(QIODevice::ReadOnly)) {
-        lbDesc->setText(QFileInfo(list).isFile()
-                            ? QStringLiteral("Error! filelist.txt cannot be read.")
-                            : QStringLiteral("Error! filelist.txt not found."));
+    Installer installer(m_sourceFolder);
+    connect(&installer, &Installer::copyStarted, this, [this] {
+        ProgressBar1->setValue(0);
+        lbDesc->setText(QStringLiteral("กำลังทำการคัดลอกไฟล์ลงไปในเครื่องคอมพิวเตอร์ของคุณ"));
+        ProcessMessages();
+    });
+    connect(&installer, &Installer::fileStarted, this, [this](const QString &line) {
+        lbDesc->setText(QStringLiteral("กำลังคัดลอกไฟล์ชื่อ ") + line);
+        ProcessMessages();
+    });
+    connect(&installer, &Installer::fileDone, this, [this](int done, int total) {
+        const int percent = ProgressPercent(done, total);
+        ProgressBar1->setValue(percent);
+        lbPercent->setText(QString::number(percent) + QLatin1Char('%'));
+        ProcessMessages();
+    });
+    connect(&installer, &Installer::working, this, &ProcessMessages);
+    connect(&installer, &Installer::entriesStarted, this,
+            [this] { lbDesc->setText(QStringLiteral("กำลังติดตั้ง icon ของโปรแกรม")); });
+    connect(&installer, &Installer::problemFound, this, &TfrmInstall::showProblem);
+
+    const Installer::Outcome outcome = installer.install(edInstallPath->text());
+    if (outcome == Installer::Outcome::NoFileList ||
+        outcome == Installer::Outcome::UnreadableFileList) {
+        lbDesc->setText(outcome == Installer::Outcome::NoFileList
+                            ? QStringLiteral("Error! filelist.txt not found.")
+                            : QStringLiteral("Error! filelist.txt cannot be read."));
         btnNext->setText(CancelCaption);
         ProcessMessages();
         return;
     }
-    const QStringList lines = SplitFileList(file.readAll());
-    const QString folder = WithSlash(edInstallPath->text());
-    const bool copied = copyFiles(folder, lines);
-    lbDesc->setText(QStringLiteral("กำลังติดตั้ง icon ของโปรแกรม"));
-    if (copied)
-        record(folder);
-    else
-        fail(QStringLiteral("ไม่ได้สร้าง icon และไม่ได้บันทึกที่ติดตั้ง เพราะคัดลอกไฟล์ไม่ครบ "
-                            "แก้ไขแล้วติดตั้งใหม่ได้ (no shortcuts were made and the folder was "
-                            "not recorded, as files are missing; install again once fixed)"));
+    // The first problem is the cause of those after it: it stays in view.
+    memoProblems->verticalScrollBar()->setValue(0);
     ProcessMessages();
     finishPause();
-    if (m_failed) {
+    if (outcome == Installer::Outcome::Incomplete) {
         lbDesc->setText(QStringLiteral("การติดตั้งไม่สมบูรณ์ (the installation is incomplete)"));
         btnNext->setText(QStringLiteral("ปิด"));
     } else {
         lbDesc->setText(QStringLiteral("สิ้นสุดการติดตั้งโปรแกรม"));
         btnNext->setText(QStringLiteral("เสร็จสมบูรณ์"));
     }
-}
-
-bool TfrmInstall::copyFiles(const QString &folder, const QStringList &lines) {
-    ProgressBar1->setValue(0);
-    lbDesc->setText(QStringLiteral("กำลังทำการคัดลอกไฟล์ลงไปในเครื่องคอมพิวเตอร์ของคุณ"));
-    ProcessMessages();
-
-    // Every level, so that a typed folder whose parents are missing works as well.
-    if (!QDir().mkpath(folder)) {
-        fail(QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้ (cannot create the installation folder)")
-                 .arg(folder));
-        return false;
-    }
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    bool complete = true;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        lbDesc->setText(QStringLiteral("กำลังคัดลอกไฟล์ชื่อ ") + line);
-        ProcessMessages();
-        const FileListEntry entry = ReadFileListLine(line);
-        switch (entry.kind) {
-        case FileListEntry::Kind::Empty:
-            note(QStringLiteral("ข้ามบรรทัดว่างที่ %1 ของ filelist.txt (line %1 is empty: skipped)")
-                     .arg(i + 1));
-            break;
-        case FileListEntry::Kind::Refused:
-            fail(entry.fault);
-            complete = false;
-            break;
-        case FileListEntry::Kind::File:
-            if (const QString fault = copyFile(entry, folder, root); !fault.isEmpty()) {
-                fail(fault);
-                complete = false;
-            }
-            break;
-        }
-        const int percent = ProgressPercent(i + 1, int(lines.size()));
-        ProgressBar1->setValue(percent);
-        lbPercent->setText(QString::number(percent) + QLatin1Char('%'));
-        ProcessMessages();
-    }
-    return complete;
-}
-
-QString TfrmInstall::copyFile(const FileListEntry &entry, const QString &folder,
-                              const QString &root) {
-    // The medium may spell names in another case than the list does.
-    const QString sourceFolder =
-        entry.subFolder.isEmpty() ? m_sourceFolder
-                                  : platform::FindFileIgnoringCase(m_sourceFolder, entry.subFolder);
-    const QString source = platform::FindFileIgnoringCase(sourceFolder, entry.sourceName);
-    QFile input(source);
-    if (!QFileInfo(source).isFile() || !input.open(QIODevice::ReadOnly))
-        return QStringLiteral("คัดลอก \"%1\" ไม่ได้: ไม่พบไฟล์ %2 (source file missing or "
-                              "unreadable)")
-            .arg(entry.line, QDir::toNativeSeparators(source));
-
-    const QString targetFolder = entry.subFolder.isEmpty() ? folder : folder + entry.subFolder;
-    if (!entry.subFolder.isEmpty() && !QFileInfo::exists(targetFolder))
-        QDir().mkdir(targetFolder);
-    // A link already in the installation folder must not carry the copy out of it.
-    const QString canonical = QFileInfo(targetFolder).canonicalFilePath();
-    if (root.isEmpty() || canonical.isEmpty() || !Inside(canonical, root))
-        return QStringLiteral("ไม่คัดลอก \"%1\": %2 ไม่อยู่ในโฟลเดอร์ติดตั้ง (refused: the "
-                              "folder leads outside the installation folder)")
-            .arg(entry.line, targetFolder);
-
-    const QString target = WithSlash(targetFolder) + entry.targetName;
-    const QFileInfo existing(target);
-    if (existing.isSymLink())
-        QFile::remove(target);
-    else if (existing.isFile() && !existing.isWritable())
-        // The manual of an earlier install is read-only.
-        QFile::setPermissions(target, existing.permissions() | QFileDevice::WriteOwner |
-                                          QFileDevice::WriteUser);
-    const auto writeFault = [&](const QString &reason) {
-        return QStringLiteral("คัดลอก \"%1\" ไม่ได้: เขียน %2 ไม่ได้ (cannot write: %3)")
-            .arg(entry.line, target, reason);
-    };
-    if (QFileInfo(target).isSymLink())
-        return writeFault(QStringLiteral("a link is in the way"));
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return writeFault(output.errorString());
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(CopyChunk);
-        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
-            output.cancelWriting();
-            return QStringLiteral("คัดลอก \"%1\" ไม่ได้: อ่าน %2 ไม่ได้ (cannot read: %3)")
-                .arg(entry.line, source, input.errorString());
-        }
-        if (output.write(chunk) != chunk.size()) {
-            const QString reason = output.errorString();
-            output.cancelWriting();
-            return writeFault(reason);
-        }
-        ProcessMessages();
-    }
-    if (!output.commit())
-        return writeFault(output.errorString());
-    // Programs stay programs; the copy stays writable for a later install over it.
-    QFile::setPermissions(target, QFileInfo(source).permissions() | QFileDevice::ReadOwner |
-                                      QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                      QFileDevice::WriteUser);
-    return QString();
-}
-
-void TfrmInstall::record(const QString &typedFolder) {
-    // The launcher compares its own folder, links resolved, with the recorded one.
-    const QString canonical = QFileInfo(typedFolder).canonicalFilePath();
-    const QString folder = canonical.isEmpty() ? typedFolder : WithSlash(canonical);
-    const QString desktop = DesktopHook().isEmpty()
-                                ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
-                                : DesktopHook();
-    const QString programs =
-        ProgramsHook().isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)
-            : ProgramsHook();
-    const QString program = folder + ProgramName;
-    const QString manual = platform::FindFileIgnoringCase(folder, ManualName);
-    const struct {
-        QString place;
-        QString file;
-        QString target;
-    } shortcuts[] = {{desktop, ProgramShortcut, program},
-                     {desktop, ManualShortcut, manual},
-                     {programs, ProgramShortcut, program},
-                     {programs, ManualShortcut, manual}};
-    for (const auto &shortcut : shortcuts) {
-        const QString file = WithSlash(shortcut.place) + shortcut.file;
-        if (!CreateShortcut(shortcut.target, QString(), folder, program, 0, ShortcutDescription,
-                            file))
-            fail(QStringLiteral("สร้าง icon %1 ไม่ได้ (cannot write the shortcut)").arg(file));
-    }
-
-    // Without the rights to the machine-wide file, the folder is recorded for this user, as
-    // a user's own installation on Linux usually is.
-    if (!platform::InstallPathSetting().set(folder) &&
-        !platform::UserInstallPathSetting().set(folder)) {
-        const QSettings machine(QSettings::IniFormat, QSettings::SystemScope,
-                                QStringLiteral("Velumora"));
-        fail(QStringLiteral("บันทึก Install Path ลงใน %1 ไม่ได้ ต้องติดตั้งด้วยสิทธิ์ผู้ดูแลระบบ "
-                            "(cannot record the installation folder; the launcher will not find "
-                            "this installation: install as administrator)")
-                 .arg(machine.fileName()));
-    }
-
-    const QFileInfo manualInfo(manual);
-    if (!manualInfo.isFile()) {
-        fail(QStringLiteral("ไม่พบคู่มือ %1 (the manual is missing)").arg(manual));
-        return;
-    }
-    const QFileDevice::Permissions readOnly =
-        manualInfo.permissions() & (QFileDevice::ReadOwner | QFileDevice::ReadUser |
-                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (!QFile::setPermissions(manual, readOnly))
-        fail(QStringLiteral("ตั้งคู่มือ %1 ให้อ่านได้อย่างเดียวไม่ได้ (cannot make the manual "
-                            "read-only)")
-                 .arg(manual));
 }
 
 void TfrmInstall::finishPause() {

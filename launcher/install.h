@@ -1,6 +1,7 @@
 // TfrmInstall: the installer wizard. It greets the user, lets them choose the installation
-// folder while watching the free space there, then copies the files the medium's
-// "filelist.txt" names, makes the shortcuts and records the folder as "Install Path".
+// folder while watching the free space there, then has the Installer copy the files the
+// medium's "filelist.txt" names, make the shortcuts and record the folder as "Install Path",
+// and shows its progress.
 #pragma once
 
 #include <QDialog>
@@ -21,7 +22,6 @@ class QStackedWidget;
 namespace palora::launcher {
 
 class TFolderTree;
-struct FileListEntry;
 
 class TfrmInstall : public QDialog {
     Q_OBJECT
@@ -36,18 +36,17 @@ public:
 
     // The free bytes this user may write at `folder`, or nothing when that cannot be told.
     using FreeSpaceQuery = std::function<std::optional<qint64>(const QString &folder)>;
-    // The disk's answer: the volume of the nearest existing folder above (or at) `folder`,
-    // which on Linux stands in for the drive root; nothing for an empty or relative path.
-    static std::optional<qint64> FreeBytes(const QString &folder);
     // Where the folder choice starts: "/opt" when this user may write there (an administrator's
     // install), else the user's own data folder (~/.local/share), where a user's programs go.
     static QString ProgramFilesDir();
 
-    // For tests: another free-space answer, other shortcut folders, a shorter closing pause.
-    // Empty values bring back the real ones.
+    // For tests: another free-space answer, a shorter closing pause. Empty values bring back
+    // the real ones.
     static void setFreeSpaceQuery(FreeSpaceQuery query);
-    static void setShortcutFolders(const QString &desktop, const QString &programs);
     static void setFinishPause(std::chrono::milliseconds pause);
+
+    // Offers `folder` instead of the programs folder: a reinstall over an installation.
+    void setInstallFolder(const QString &folder);
 
     QStackedWidget *Notebook1 = nullptr;
     QWidget *Panel1 = nullptr;
@@ -87,22 +86,19 @@ protected:
 private:
     void FormShow();
     void checkFreeSpace();
+    // The checks of "เริ่มติดตั้ง" before anything is written; false keeps the folder page.
+    bool folderAccepted();
     void install();
-    bool copyFiles(const QString &folder, const QStringList &lines);
-    QString copyFile(const FileListEntry &entry, const QString &folder, const QString &root);
-    void record(const QString &folder);
+    void showProblem(const QString &text);
     void finishPause();
-    // A problem that leaves the installation incomplete, and one that does not.
-    void fail(const QString &text);
-    void note(const QString &text);
 
     QString m_sourceFolder;
     QString *m_remembered;
+    QString m_installFolder;
     bool m_mayClose = false;
     bool m_lowSpace = false;
     bool m_shown = false;
     bool m_nextCancels = false;
-    bool m_failed = false;
     QStringList m_problems;
 };
 

@@ -28,6 +28,25 @@ QString EscapeValue(const QString &value) {
     return escaped;
 }
 
+QString UnescapeValue(const QString &value) {
+    QString plain;
+    plain.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            plain += value[i];
+            continue;
+        }
+        switch (value[++i].unicode()) {
+        case 's': plain += QLatin1Char(' '); break;
+        case 'n': plain += QLatin1Char('\n'); break;
+        case 't': plain += QLatin1Char('\t'); break;
+        case 'r': plain += QLatin1Char('\r'); break;
+        default: plain += value[i];
+        }
+    }
+    return plain;
+}
+
 bool IsProgram(const QString &path) {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isExecutable())
@@ -68,6 +87,21 @@ QString ExecLine(const QString &target, const QString &arguments) {
 
 } // namespace
 
+QString ShortcutWorkingFolder(const QString &shortcutFile) {
+    QFile file(shortcutFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inMainGroup = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inMainGroup && line.startsWith(QLatin1String("Path=")))
+            return UnescapeValue(line.mid(5));
+    }
+    return {};
+}
+
 QString QuoteExecArgument(const QString &value) {
     QString quoted = QStringLiteral("\"");
     for (const QChar c : value) {
@@ -102,6 +136,8 @@ bool CreateShortcut(const QString &target, const QString &arguments, const QStri
     entry += QStringLiteral("Path=") + EscapeValue(workingFolder) + QLatin1Char('\n');
     entry += QStringLiteral("Icon=") + EscapeValue(IconFor(iconFile)) + QLatin1Char('\n');
     entry += QStringLiteral("Terminal=false\n");
+    // Every entry this program makes is the reader or its manual.
+    entry += QStringLiteral("Categories=Education;Literature;\n");
 
     if (!QDir().mkpath(shortcut.absolutePath()))
         return false;

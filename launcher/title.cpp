@@ -8,10 +8,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVersionNumber>
 
 namespace palora::launcher {
 namespace {
@@ -51,9 +56,35 @@ QImage ScreenBehindTitle() {
     return background;
 }
 
+// An installed reader stands beside this launcher: the folder of a package or of
+// `cmake --install`, which nothing records.
+bool ReaderBeside(const QString &folder) {
+    const QFileInfo reader(folder + QStringLiteral("palora"));
+    return reader.isFile() && reader.isExecutable() && !IsMedium(folder);
+}
+
 } // namespace
 
 QString OwnFolder() { return platform::ProgramFolder() + QLatin1Char('/'); }
+
+bool IsMedium(const QString &folder) {
+    return QFileInfo(platform::FindFileIgnoringCase(folder, QStringLiteral("filelist.txt")))
+        .isFile();
+}
+
+QString VersionIn(const QString &folder) {
+    QFile file(platform::FindFileIgnoringCase(folder, QStringLiteral("VERSION")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(64)).trimmed();
+}
+
+bool IsNewerVersion(const QString &medium, const QString &installed) {
+    const QVersionNumber mediumNumber = QVersionNumber::fromString(medium);
+    if (mediumNumber.isNull())
+        return false;
+    return QVersionNumber::compare(mediumNumber, QVersionNumber::fromString(installed)) > 0;
+}
 
 TfrmMain::TfrmMain(const QString &ownFolder, const QString &titleLibrary, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_ownFolder(ownFolder) {
@@ -140,13 +171,22 @@ void TfrmMain::Timer3Timer() {
     Timer3->stop();
     QApplication::processEvents();
     m_rememberedFolder = platform::RecordedInstallPath();
-    // A remembered folder without its trailing separator never equals the own folder.
-    if (!m_rememberedFolder.isEmpty() && m_rememberedFolder.toLower() == m_ownFolder.toLower()) {
-        // The same folder to the comparison; on a file system that keeps case apart only
-        // the spelling this launcher runs from reaches it.
+    // A remembered folder without its trailing separator never equals the own folder. When
+    // it is the same to the comparison, only the spelling this launcher runs from reaches it
+    // on a file system that keeps case apart. A packaged launcher starts the reader it was
+    // installed with, whatever a wizard recorded.
+    if ((!m_rememberedFolder.isEmpty() && m_rememberedFolder.toLower() == m_ownFolder.toLower()) ||
+        ReaderBeside(m_ownFolder)) {
         m_rememberedFolder = m_ownFolder;
         Timer4->start();
         emit waitingToStartReader();
+        return;
+    }
+    if (!m_rememberedFolder.isEmpty() && IsMedium(m_ownFolder) && reinstallWanted()) {
+        runInstaller(m_rememberedFolder);
+        if (!m_rememberedFolder.isEmpty())
+            platform::StartProgram(m_rememberedFolder, QStringLiteral("palora"));
+        closeNow();
         return;
     }
     if (m_rememberedFolder.isEmpty() ||
@@ -158,6 +198,28 @@ void TfrmMain::Timer3Timer() {
     closeNow();
 }
 
+bool TfrmMain::reinstallWanted() {
+    if (m_installRequested || QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)
+        return true;
+    const QString medium = VersionIn(m_ownFolder);
+    const QString installed = VersionIn(m_rememberedFolder);
+    if (!IsNewerVersion(medium, installed))
+        return false;
+    QMessageBox offer(QMessageBox::Question, QStringLiteral("ข้อความยืนยัน"),
+                      QStringLiteral("แผ่นนี้มีพระไตรปิฎก ฉบับเวฬุโมรา รุ่น %1 ใหม่กว่ารุ่น %2 ที่ติดตั้งไว้ที่ %3\n"
+                                     "จะติดตั้งใหม่หรือปรับรุ่นหรือไม่?\n"
+                                     "(This medium holds version %1, newer than version %2 "
+                                     "installed in %3. Reinstall / update it?)")
+                          .arg(medium,
+                               installed.isEmpty() ? QStringLiteral("เดิม (earlier)") : installed,
+                               m_rememberedFolder),
+                      QMessageBox::Yes | QMessageBox::No, this);
+    offer.button(QMessageBox::Yes)->setText(QStringLiteral("ติดตั้งใหม่ / ปรับรุ่น"));
+    offer.button(QMessageBox::No)->setText(QStringLiteral("เปิดโปรแกรมที่ติดตั้งไว้"));
+    offer.setDefaultButton(QMessageBox::Yes);
+    return offer.exec() == QMessageBox::Yes;
+}
+
 void TfrmMain::Timer4Timer() {
     Timer4->stop();
     Timer1->stop();
@@ -165,8 +227,9 @@ void TfrmMain::Timer4Timer() {
     closeNow();
 }
 
-void TfrmMain::runInstaller() {
+void TfrmMain::runInstaller(const QString &installFolder) {
     TfrmInstall wizard(m_ownFolder, &m_rememberedFolder, this);
+    wizard.setInstallFolder(installFolder);
     wizard.exec();
 }
 

@@ -1,6 +1,7 @@
 // The launcher's title window: a shaped picture over the desktop that decides, half a second
 // after it shows, whether to start the installed reader, hand over to the installed launcher
-// or run the installer wizard.
+// or run the installer wizard (also over an installation, when the medium is newer or the
+// user asks for it).
 #pragma once
 
 #include <QImage>
@@ -29,6 +30,8 @@ public:
     QString &rememberedFolder() { return m_rememberedFolder; }
     bool mayClose() const { return m_mayClose; }
     const QImage &titlePicture() const { return m_title; }
+    // `setulan --install`: from a medium, install even over an installation.
+    void setInstallRequested(bool requested) { m_installRequested = requested; }
 
     QTimer *Timer1; // title animation of an older build: never started here
     QTimer *Timer2; // one second after creation: the window may close
@@ -49,16 +52,33 @@ private:
     void Timer2Timer();
     void Timer3Timer();
     void Timer4Timer();
-    void runInstaller();
+    // Whether to install from this medium over the installation in the remembered folder:
+    // asked for (--install, or Shift held while the title shows), or offered when the medium
+    // is newer.
+    bool reinstallWanted();
+    void runInstaller(const QString &installFolder = {});
     void closeNow();
 
     QString m_ownFolder;
     QString m_rememberedFolder;
     QImage m_title;
     bool m_mayClose = false;
+    bool m_installRequested = false;
 };
 
 // The running program's folder with its trailing separator.
 QString OwnFolder();
+
+// A distribution medium: the folder holds "filelist.txt".
+bool IsMedium(const QString &folder);
+
+// The version in the "VERSION" file the medium writer puts on a medium, and the installation
+// copies; empty when `folder` has none.
+QString VersionIn(const QString &folder);
+
+// Whether a medium of version `medium` is newer than an installation of version `installed`
+// (dotted numbers). An unknown medium version is not newer; an installation without one is
+// older than any, as it predates versioned media.
+bool IsNewerVersion(const QString &medium, const QString &installed);
 
 } // namespace palora::launcher

@@ -38,6 +38,13 @@ bool WriteSetting(SettingScope scope, const QString &name, const QString &text) 
 
 bool HasSetting(SettingScope scope, const QString &name) { return Open(scope)->contains(name); }
 
+bool RemoveSetting(SettingScope scope, const QString &name) {
+    const auto settings = Open(scope);
+    settings->remove(name);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 SettingValue<bool> ShowPrefaceSetting() {
     return {SettingScope::User, QStringLiteral("Show Preface"), true};
 }

@@ -17,6 +17,8 @@ QString ReadSetting(SettingScope scope, const QString &name);
 // usually needs administrator rights).
 bool WriteSetting(SettingScope scope, const QString &name, const QString &text);
 bool HasSetting(SettingScope scope, const QString &name);
+// Removes `name`; false when the file could not be written.
+bool RemoveSetting(SettingScope scope, const QString &name);
 
 // How a value of type T is written as text and read back.
 template <typename T> struct SettingText;
@@ -49,6 +51,7 @@ public:
     bool set(const T &value) const {
         return WriteSetting(m_scope, m_name, SettingText<T>::toText(value));
     }
+    bool clear() const { return RemoveSetting(m_scope, m_name); }
 
 private:
     SettingScope m_scope;

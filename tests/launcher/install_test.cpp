@@ -3,9 +3,11 @@
 #include "launcher/filelist.h"
 #include "launcher/foldertree.h"
 #include "launcher/install.h"
+#include "launcher/installer.h"
 #include "launcher/shortcut.h"
 #include "platform/settings.h"
 
+#include "tests/launcher/scratchplaces.h"
 #include "tests/support/tempdir.h"
 
 #include <QApplication>
@@ -82,19 +84,17 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Q(m_dir / "user"));
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Q(m_dir / "machine"));
         TfrmInstall::setFreeSpaceQuery([](const QString &) { return qint64(1) << 40; });
-        TfrmInstall::setShortcutFolders(desktop(), programs());
         TfrmInstall::setFinishPause(0ms);
         fs::create_directories(m_dir / "medium");
     }
     void TearDown() override {
         TfrmInstall::setFreeSpaceQuery({});
-        TfrmInstall::setShortcutFolders({}, {});
         TfrmInstall::setFinishPause(1000ms);
     }
 
     QString medium() const { return Q(m_dir / "medium"); }
-    QString desktop() const { return Q(m_dir / "desktop"); }
-    QString programs() const { return Q(m_dir / "applications"); }
+    QString desktop() const { return Q(test::ScratchPlaces::desktop(m_dir.path())); }
+    QString programs() const { return Q(test::ScratchPlaces::menu(m_dir.path())); }
     // The installation folder as the box shows it, with its trailing "/".
     QString target() const { return Q(m_dir / "target") + '/'; }
 
@@ -127,6 +127,7 @@ protected:
     static QString installPath() { return platform::RecordedInstallPath(); }
 
     test::TempDir m_dir;
+    test::ScratchPlaces m_places{m_dir.path()};
     QString m_remembered = QStringLiteral("/remembered/");
 };
 
@@ -180,6 +181,130 @@ TEST_F(InstallTest, TheTreesChoiceGivesTheFolderAndLeavingTheBoxAddsTheSlash) {
     EXPECT_EQ(wizard->edInstallPath->text(), QStringLiteral("/somewhere/else/"));
 }
 
+// The tree once told of a mouse choice before the press had selected the row, so the box kept
+// the folder chosen before (keys chose well). Each gesture as a user makes it.
+TEST_F(InstallTest, AFolderChosenInTheTreeWithTheMouseOrTheKeysGoesIntoTheBox) {
+    for (const char *name : {"first", "second", "third"})
+        fs::create_directories(m_dir / "tree" / name);
+    enum class Gesture { Click, DoubleClick, ClickThenDown, Down };
+    const struct {
+        const char *what;
+        Gesture gesture;
+        const char *clicked; // the row the mouse goes to
+        const char *chosen;
+    } cases[] = {{"click", Gesture::Click, "third", "third"},
+                 {"double click", Gesture::DoubleClick, "third", "third"},
+                 {"click, then Down", Gesture::ClickThenDown, "second", "third"},
+                 {"Down alone", Gesture::Down, nullptr, "second"}};
+    for (const auto &c : cases) {
+        auto wizard = openWizard();
+        TFolderTree *tree = wizard->FldTree;
+        QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+        ASSERT_EQ(wizard->focusWidget(), tree) << c.what;
+        // The user has come to the folder that holds the three.
+        ASSERT_NE(tree->SelectPath(Q(m_dir / "tree" / "first")), nullptr);
+        ASSERT_EQ(wizard->edInstallPath->text(), Q(m_dir / "tree" / "first") + "/Velumora/");
+        if (c.clicked != nullptr) {
+            QTreeWidgetItem *parent = tree->currentItem()->parent();
+            QTreeWidgetItem *row = nullptr;
+            for (int i = 0; i < parent->childCount() && row == nullptr; ++i)
+                if (parent->child(i)->text(0) == QLatin1String(c.clicked))
+                    row = parent->child(i);
+            ASSERT_NE(row, nullptr) << c.what;
+            tree->scrollToItem(row);
+            const QPoint at = tree->visualItemRect(row).center();
+            if (c.gesture == Gesture::DoubleClick)
+                QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        }
+        if (c.gesture == Gesture::ClickThenDown || c.gesture == Gesture::Down)
+            QTest::keyClick(wizard->focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(Utf8(tree->SelectedPath()), (m_dir / "tree" / c.chosen).string()) << c.what;
+        EXPECT_EQ(Utf8(wizard->edInstallPath->text()),
+                  (m_dir / "tree" / c.chosen).string() + "/Velumora/")
+            << c.what;
+    }
+}
+
+// A folder that cannot be made was once found out only after the copy had begun, its cause
+// scrolled away and the choice lost; "เริ่มติดตั้ง" now says so on the folder page, keeping the
+// folder for a new choice. Pressed with the mouse and with Enter in the box.
+TEST_F(InstallTest, AFolderThatCannotBeMadeIsToldBeforeTheCopyAndTheChoiceStaysOpen) {
+    writeSmallMedium();
+    test::WriteBytes(m_dir / "a file", "in the way");
+    fs::create_directories(m_dir / "locked");
+    fs::permissions(m_dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    // The administrator writes into any folder: only what no one can make is refused then.
+    const bool administrator = QFileInfo(Q(m_dir / "locked")).isWritable();
+    std::vector<QString> blocked{Q(m_dir / "a file" / "Velumora") + '/'};
+    if (!administrator)
+        blocked.push_back(Q(m_dir / "locked" / "Velumora") + '/');
+    for (const QString &folder : blocked) {
+        for (const bool enter : {false, true}) {
+            const std::string what = Utf8(folder) + (enter ? ", Enter" : ", click");
+            BoxAnswers answers({QMessageBox::Ok});
+            auto wizard = openWizard();
+            QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+            QTest::mouseClick(wizard->edInstallPath, Qt::LeftButton);
+            wizard->edInstallPath->selectAll();
+            QTest::keyClicks(wizard->edInstallPath, folder);
+            if (enter)
+                QTest::keyClick(wizard->edInstallPath, Qt::Key_Return);
+            else
+                QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+            ASSERT_EQ(answers.seen.size(), 1u) << what;
+            EXPECT_EQ(answers.seen[0].title, QStringLiteral("แจ้งเตือน")) << what;
+            EXPECT_TRUE(answers.seen[0].text.contains("cannot create the installation folder"))
+                << what << ": " << Utf8(answers.seen[0].text);
+            EXPECT_EQ(wizard->Notebook1->currentIndex(), 1) << what;
+            EXPECT_EQ(wizard->edInstallPath->text(), folder) << what;
+            EXPECT_EQ(wizard->focusWidget(), wizard->edInstallPath) << what;
+            EXPECT_TRUE(wizard->btnCancel->isVisible()) << what;
+            EXPECT_TRUE(platform::RecordedInstallPath().isEmpty()) << what;
+
+            // Another choice installs.
+            wizard->edInstallPath->selectAll();
+            QTest::keyClicks(wizard->edInstallPath, target());
+            QTest::keyClick(wizard->edInstallPath, Qt::Key_Return);
+            EXPECT_EQ(wizard->lbDesc->text(), Finished) << what;
+            EXPECT_TRUE(fs::exists(m_dir / "target" / "setulan")) << what;
+            fs::remove_all(m_dir / "target");
+            platform::InstallPathSetting().clear();
+        }
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "locked" / "Velumora"));
+}
+
+// An administrator's installation puts its menu entries where every user's menu looks; one that
+// may not write there puts them in the user's own menu. The desktop entries stay the user's.
+TEST_F(InstallTest, MenuEntriesGoWhereEveryUserSeesThemWhenThatFolderMayBeWritten) {
+    writeSmallMedium();
+    test::WriteBytes(m_dir / "not a folder", "x");
+    const struct {
+        const char *what;
+        fs::path shared;
+        fs::path menu;
+    } cases[] = {
+        {"shared folder may be written", m_dir / "share", m_dir / "share" / "applications"},
+        {"shared folder may not be written", m_dir / "not a folder" / "share",
+         test::ScratchPlaces::userMenu(m_dir.path())},
+    };
+    for (const auto &c : cases) {
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(Q(c.shared)));
+        auto wizard = openWizard();
+        install(*wizard, target());
+        EXPECT_EQ(wizard->lbDesc->text(), Finished)
+            << c.what << Utf8(wizard->problems().join('\n'));
+        for (const QString &name : {ProgramShortcut, ManualShortcut}) {
+            EXPECT_TRUE(fs::exists(c.menu / Utf8(name))) << c.what;
+            EXPECT_TRUE(fs::exists(test::ScratchPlaces::desktop(m_dir.path()) / Utf8(name)))
+                << c.what;
+        }
+        fs::remove_all(c.menu);
+    }
+}
+
 TEST_F(InstallTest, TheFreeSpaceLabelTellsInRedHowManyBytesAreMissing) {
     const struct {
         std::optional<qint64> free;
@@ -205,12 +330,12 @@ TEST_F(InstallTest, TheFreeSpaceLabelTellsInRedHowManyBytesAreMissing) {
 }
 
 TEST_F(InstallTest, TheRealFreeSpaceQueryAsksTheNearestExistingFolder) {
-    const std::optional<qint64> existing = TfrmInstall::FreeBytes(Q(m_dir.path()));
+    const std::optional<qint64> existing = Installer::FreeBytes(Q(m_dir.path()));
     ASSERT_TRUE(existing.has_value());
     EXPECT_GT(*existing, 0);
-    EXPECT_TRUE(TfrmInstall::FreeBytes(Q(m_dir / "not" / "yet" / "there") + '/').has_value());
-    EXPECT_FALSE(TfrmInstall::FreeBytes(QString()).has_value());
-    EXPECT_FALSE(TfrmInstall::FreeBytes(QStringLiteral("relative/folder/")).has_value());
+    EXPECT_TRUE(Installer::FreeBytes(Q(m_dir / "not" / "yet" / "there") + '/').has_value());
+    EXPECT_FALSE(Installer::FreeBytes(QString()).has_value());
+    EXPECT_FALSE(Installer::FreeBytes(QStringLiteral("relative/folder/")).has_value());
 }
 
 TEST_F(InstallTest, ChoosingAFolderWithEnoughSpaceAfterOneWithoutInstallsWithoutAsking) {
@@ -297,8 +422,13 @@ TEST_F(InstallTest, EveryLineIsCopiedTheShortcutsMadeAndTheFolderRecorded) {
         EXPECT_NE(programEntry.find(Utf8("Exec=\"" + target() + "setulan\"\n")), std::string::npos)
             << programEntry;
         EXPECT_NE(programEntry.find(Utf8("Path=" + target() + '\n')), std::string::npos);
-        EXPECT_NE(programEntry.find(Utf8(QStringLiteral("Comment=โปรแกรมไตเติ้ล\n"))),
-                  std::string::npos);
+        // Menus file both under Education and tell what each is.
+        for (const std::string &entry : {programEntry, manualEntry})
+            EXPECT_NE(entry.find("Categories=Education;Literature;\n"), std::string::npos) << entry;
+        EXPECT_NE(programEntry.find("Comment=โปรแกรมอ่านและค้นพระไตรปิฎก"), std::string::npos)
+            << programEntry;
+        EXPECT_NE(manualEntry.find("Comment=คู่มือการใช้โปรแกรมพระไตรปิฎก"), std::string::npos)
+            << manualEntry;
         EXPECT_NE(programEntry.find(Utf8(QStringLiteral("Name=พระไตรปิฎก ฉบับเวฬุโมรา\n"))),
                   std::string::npos);
         EXPECT_NE(manualEntry.find(Utf8("Exec=xdg-open \"" + target() + "Helptripitaka.doc\"\n")),
@@ -451,7 +581,7 @@ TEST_F(InstallTest, EveryFailureIsReportedAndTheWizardStaysClosable) {
         test::TempDir dir;
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Q(dir / "machine"));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Q(dir / "user"));
-        TfrmInstall::setShortcutFolders(Q(dir / "desktop"), Q(dir / "applications"));
+        m_places.point(dir.path());
         test::WriteBytes(dir / "medium" / "filelist.txt",
                          std::string("first.dat\r\n") + c.line +
                              "\r\nlast.dat\r\nHelpTripitaka.doc\r\n");
@@ -467,8 +597,13 @@ TEST_F(InstallTest, EveryFailureIsReportedAndTheWizardStaysClosable) {
 
         const QString report = wizard.memoProblems->toPlainText();
         EXPECT_TRUE(wizard.memoProblems->isVisible()) << c.name;
-        EXPECT_TRUE(report.contains(QString::fromUtf8(c.reported)))
+        // The cause comes first and stays in view instead of being scrolled away by the
+        // problems it leads to.
+        ASSERT_FALSE(wizard.problems().isEmpty()) << c.name;
+        EXPECT_TRUE(wizard.problems().first().contains(QString::fromUtf8(c.reported)))
             << c.name << ": " << Utf8(report);
+        QApplication::processEvents();
+        EXPECT_EQ(wizard.memoProblems->verticalScrollBar()->value(), 0) << c.name;
         EXPECT_EQ(test::ReadBytes(dir / "target" / "first.dat"), "1") << c.name;
         EXPECT_EQ(test::ReadBytes(dir / "target" / "last.dat"), "2") << c.name;
         EXPECT_EQ(wizard.lbPercent->text(), QStringLiteral("100%")) << c.name;

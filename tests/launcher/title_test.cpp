@@ -5,6 +5,7 @@
 #include "launcher/install.h"
 #include "launcher/title.h"
 #include "platform/settings.h"
+#include "tests/launcher/scratchplaces.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
 #include "tools/palora-lib/medium.h"
@@ -65,26 +66,28 @@ protected:
     void SetUp() override {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Q(m_dir / "user"));
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Q(m_dir / "machine"));
-        TfrmInstall::setShortcutFolders(Q(m_dir / "desktop"), Q(m_dir / "applications"));
         TfrmInstall::setFinishPause(0ms);
         TfrmInstall::setFreeSpaceQuery([](const QString &) { return qint64(1) << 40; });
         fs::create_directories(m_dir / "medium");
     }
     void TearDown() override {
-        TfrmInstall::setShortcutFolders({}, {});
         TfrmInstall::setFinishPause(1000ms);
         TfrmInstall::setFreeSpaceQuery({});
     }
 
     static QString titleLibrary() { return QStringLiteral(PALORA_PROGRAM_DIR "/glendor.rcc"); }
 
-    // Shows the title from `folder` and runs until it has closed (or 15 s went by).
-    bool runLauncher(const fs::path &folder, bool *waited = nullptr) {
+    // Shows the title from `folder` and runs until it has closed (or 15 s went by); `shown`
+    // acts on the title before its decision.
+    bool runLauncher(const fs::path &folder, bool *waited = nullptr,
+                     const std::function<void(TfrmMain &)> &shown = {}) {
         TfrmMain title(Q(folder) + '/', titleLibrary());
         title.Timer4->setInterval(50);
         bool waiting = false;
         QObject::connect(&title, &TfrmMain::waitingToStartReader, [&] { waiting = true; });
         title.show();
+        if (shown)
+            shown(title);
         const bool closed = WaitFor([&] { return !title.isVisible(); }, 15000);
         if (waited != nullptr)
             *waited = waiting;
@@ -99,6 +102,7 @@ protected:
     }
 
     test::TempDir m_dir;
+    test::ScratchPlaces m_places{m_dir.path()};
 };
 
 TEST_F(TitleTest, TheTitleIsShapedFromItsMaskWithTheTextStripPasted) {
@@ -178,6 +182,7 @@ TEST_F(TitleTest, ARecordedFolderWithoutItsSeparatorIsNotTheOwnFolder) {
 
 TEST_F(TitleTest, WithNothingRecordedTheInstallerRunsAndACancelStartsNothing) {
     WriteProgram(m_dir / "medium", "palora");
+    test::WriteBytes(m_dir / "medium" / "filelist.txt", "palora\r\n");
     bool asked = false;
     WhenModal<TfrmInstall>([&](TfrmInstall *wizard) {
         WhenModal<QMessageBox>([&](QMessageBox *box) {
@@ -231,11 +236,14 @@ TEST_F(TitleTest, AMediumInstallsAndTheInstalledLauncherStartsTheReader) {
               fs::perms::owner_exec);
     EXPECT_EQ(fs::status(target / "Helptripitaka.doc").permissions() & fs::perms::owner_write,
               fs::perms::none);
-    for (const char *folder : {"desktop", "applications"})
+    for (const fs::path &folder :
+         {test::ScratchPlaces::desktop(m_dir.path()), test::ScratchPlaces::menu(m_dir.path())})
         for (const char *name : {"พระไตรปิฎก ฉบับเวฬุโมรา.desktop", "คู่มือพระไตรปิฎกฉบับเวฬุโมรา.desktop"})
-            EXPECT_TRUE(fs::exists(m_dir / folder / name)) << folder << "/" << name;
+            EXPECT_TRUE(fs::exists(folder / name)) << folder << "/" << name;
     const QString recorded = platform::RecordedInstallPath();
     EXPECT_EQ(recorded, Q(fs::canonical(target)) + '/');
+    // The installation carries the version of the medium it came from.
+    EXPECT_EQ(VersionIn(Q(target)), QStringLiteral(PALORA_VERSION));
 
     bool waited = false;
     ASSERT_TRUE(runLauncher(fs::canonical(target), &waited));
@@ -263,6 +271,136 @@ TEST_F(TitleTest, AMissingInstalledLauncherOpensTheInstallerThenTheReaderStarts)
     ASSERT_TRUE(runLauncher(medium));
     EXPECT_TRUE(installed);
     EXPECT_EQ(started(old), "palora\n");
+}
+
+// A launcher installed beside its reader by a package or by `cmake --install` (no file list,
+// nothing recorded for it) once opened the installer; it starts its own reader, even when a
+// wizard has recorded another installation.
+TEST_F(TitleTest, ALauncherBesideAnInstalledReaderStartsItWithoutTheInstaller) {
+    const fs::path packaged = m_dir / "usr" / "lib" / "palora";
+    fs::create_directories(packaged);
+    WriteProgram(packaged, "setulan");
+    WriteProgram(packaged, "palora");
+    const fs::path other = m_dir / "opt" / "Velumora";
+    fs::create_directories(other);
+    WriteProgram(other, "setulan");
+    WriteProgram(other, "palora");
+    for (const bool otherRecorded : {false, true}) {
+        const char *what = otherRecorded ? "another installation recorded" : "nothing recorded";
+        if (otherRecorded) {
+            ASSERT_TRUE(platform::InstallPathSetting().set(Q(other) + '/'));
+        }
+        bool wizard = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *window = qobject_cast<TfrmInstall *>(QApplication::activeModalWidget())) {
+                wizard = true;
+                window->done(QDialog::Rejected);
+            }
+        });
+        watch.start(20);
+        bool waited = false;
+        ASSERT_TRUE(runLauncher(packaged, &waited)) << what;
+        EXPECT_TRUE(waited) << what;
+        EXPECT_FALSE(wizard) << what;
+        EXPECT_EQ(started(packaged), "palora\n") << what;
+        EXPECT_EQ(started(other), "") << what;
+        fs::remove(packaged / "started");
+    }
+}
+
+// From a medium over an installation elsewhere: reinstall / update is offered when the medium
+// is newer, and opened at once when asked for (--install, or Shift held while the title
+// shows); otherwise the installed launcher is started as before, without a question.
+TEST_F(TitleTest, AMediumOffersToReinstallWhenNewerOrAskedAndOtherwiseHandsOver) {
+    enum class Ask { No, Option, Shift };
+    const struct {
+        const char *what;
+        const char *mediumVersion;
+        const char *installedVersion; // null: the installation has no version file
+        Ask ask;
+        QMessageBox::StandardButton answer; // to the offer, when one comes
+        bool offered;
+        bool wizard;
+    } cases[] = {
+        {"newer, take the offer", "0.2.0", "0.1.0", Ask::No, QMessageBox::Yes, true, true},
+        {"newer, decline", "0.2.0", "0.1.0", Ask::No, QMessageBox::No, true, false},
+        {"installation without a version", "0.1.0", nullptr, Ask::No, QMessageBox::No, true, false},
+        {"same version", "0.1.0", "0.1.0", Ask::No, QMessageBox::Yes, false, false},
+        {"older medium", "0.1.0", "0.10.0", Ask::No, QMessageBox::Yes, false, false},
+        {"--install", "0.1.0", "0.1.0", Ask::Option, QMessageBox::Yes, false, true},
+        {"Shift held", "0.1.0", "0.1.0", Ask::Shift, QMessageBox::Yes, false, true},
+    };
+    for (const auto &c : cases) {
+        test::TempDir dir;
+        const fs::path installed = dir / "installed";
+        fs::create_directories(installed);
+        WriteProgram(installed, "setulan");
+        WriteProgram(installed, "palora");
+        if (c.installedVersion != nullptr)
+            test::WriteBytes(installed / "VERSION", std::string(c.installedVersion) + "\n");
+        ASSERT_TRUE(platform::InstallPathSetting().set(Q(installed) + '/'));
+        const fs::path medium = dir / "medium";
+        WriteProgram(medium, "palora");
+        test::WriteBytes(medium / "VERSION", std::string(c.mediumVersion) + "\r\n");
+        test::WriteBytes(medium / "filelist.txt", "palora\r\nVERSION\r\n");
+
+        bool offered = false;
+        QString wizardFolder;
+        QTimer answers;
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal); box != nullptr) {
+                if (box->text().contains("Reinstall / update")) {
+                    offered = true;
+                    EXPECT_TRUE(box->text().contains(c.mediumVersion)) << c.what;
+                    box->button(c.answer)->click();
+                } else {
+                    box->button(QMessageBox::Ok)->click(); // the wizard's cancel question
+                }
+            } else if (auto *wizard = qobject_cast<TfrmInstall *>(modal);
+                       wizard != nullptr && wizard->isVisible() && wizardFolder.isEmpty()) {
+                wizardFolder = wizard->edInstallPath->text();
+                // After this poll returns: the question the cancel asks is answered by it.
+                QMetaObject::invokeMethod(wizard->btnCancel, &QPushButton::click,
+                                          Qt::QueuedConnection);
+            }
+        });
+        answers.start(20);
+        ASSERT_TRUE(runLauncher(medium, nullptr, [&](TfrmMain &title) {
+            if (c.ask == Ask::Option)
+                title.setInstallRequested(true);
+            if (c.ask == Ask::Shift)
+                QTest::keyPress(title.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        })) << c.what;
+        if (c.ask == Ask::Shift) {
+            QWidget any;
+            any.show();
+            QTest::keyRelease(any.windowHandle(), Qt::Key_Shift);
+        }
+        answers.stop();
+
+        EXPECT_EQ(offered, c.offered) << c.what;
+        // The wizard offers the installed folder for the new copy.
+        EXPECT_EQ(wizardFolder, c.wizard ? Q(installed) + '/' : QString()) << c.what;
+        // A cancelled wizard starts nothing; without one the installed launcher takes over.
+        EXPECT_EQ(started(installed), c.wizard ? "" : "setulan\n") << c.what;
+    }
+}
+
+TEST(LauncherVersion, AMediumIsNewerOnlyByItsDottedNumbers) {
+    const struct {
+        const char *medium;
+        const char *installed;
+        bool newer;
+    } cases[] = {
+        {"0.2.0", "0.1.0", true},  {"0.10.0", "0.9.0", true}, {"1.0", "0.9.9", true},
+        {"0.1.0", "0.1.0", false}, {"0.1", "0.1.0", false},   {"0.1.0", "0.2.0", false},
+        {"0.1.0", "", true},       {"", "0.1.0", false},      {"", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsNewerVersion(c.medium, c.installed), c.newer)
+            << c.medium << " over " << c.installed;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 namespace palora::tool {
 namespace fs = std::filesystem;
 
+const char *const MediumVersionFile = "VERSION";
+
 const std::vector<std::string> &MediumProgramFiles() {
     static const std::vector<std::string> files = {"setulan",     "palora",      "palora-lib",
                                                    "kestrum.rcc", "glendor.rcc", "palora.png"};
@@ -65,14 +67,18 @@ std::vector<std::string> MakeMedium(const fs::path &programs, const fs::path &li
             throw std::runtime_error((programs / name).string() + ": missing");
     const std::vector<std::string> libraryLines = LibraryLines(library);
     for (const std::string &line : libraryLines)
-        if (std::find(lines.begin(), lines.end(), line) != lines.end())
-            throw std::runtime_error(line + ": both a program file and a library file");
+        if (line == MediumVersionFile || std::find(lines.begin(), lines.end(), line) != lines.end())
+            throw std::runtime_error(line + ": both a medium file and a library file");
     std::error_code error;
     fs::create_directories(out, error);
     for (const std::string &name : lines)
         CopyOne(programs / name, out / name);
     for (const std::string &line : libraryLines)
         CopyOne(library / PathOfLine(line), out / PathOfLine(line));
+    // Listed like the rest, so that the installation carries the version it was made from.
+    WriteWholeFile((out / MediumVersionFile).string(), std::string(PALORA_VERSION) + "\n",
+                   Durability::Kept);
+    lines.push_back(MediumVersionFile);
     lines.insert(lines.end(), libraryLines.begin(), libraryLines.end());
     std::string list;
     for (const std::string &line : lines)
