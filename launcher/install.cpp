@@ -54,8 +54,8 @@ QString FirstPageText() {
         QStringLiteral("คอมพิวเตอร์ของคุณ โดยต้องการพื้นที่ในฮาร์ดดิสค์ขนาด 150 เมกะไบต์"),
         QString(),
         QStringLiteral("      ถ้าคุณต้องการติดตั้งพระไตรปิฎก ฉบับเวฬุโมราลงในเครื่องคอมพิวเตอร์ของคุณ"),
-        QStringLiteral("ให้คลิ๊กที่ปุ่ม\"") + NextCaption +
-            QStringLiteral("\" หรือถ้าไม่ต้องการติดตั้งให้คลิ๊กที่ปุ่ม\"") + CancelCaption + QLatin1Char('"'),
+        QStringLiteral("ให้คลิกที่ปุ่ม\"") + NextCaption +
+            QStringLiteral("\" หรือถ้าไม่ต้องการติดตั้งให้คลิกที่ปุ่ม\"") + CancelCaption + QLatin1Char('"'),
     }
         .join(QLatin1Char('\n'));
 }

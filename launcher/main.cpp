@@ -2,6 +2,7 @@
 #include "launcher/title.h"
 #include "launcher/uninstall.h"
 #include "platform/programarguments.h"
+#include "platform/thaiinterface.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     QApplication application(argc, argv);
+    palora::platform::ApplyThaiInterface(application);
     QApplication::setApplicationName(QStringLiteral("setulan"));
     QApplication::setApplicationDisplayName(QStringLiteral("พระไตรปิฎก ฉบับเวฬุโมรา"));
     const QString ownFolder = palora::launcher::OwnFolder();

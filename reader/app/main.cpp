@@ -1,5 +1,6 @@
 // palora: the reader of the Thai scriptures.
 #include "platform/programarguments.h"
+#include "platform/thaiinterface.h"
 #include "reader/shell/datafolder.h"
 #include "reader/shell/mainwindow.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char **argv) {
     if (!command.run)
         return command.exitStatus;
     QApplication application(argc, argv);
+    palora::platform::ApplyThaiInterface(application);
     QApplication::setApplicationName(QStringLiteral("palora"));
     QApplication::setApplicationDisplayName(QStringLiteral("พระไตรปิฎก ฉบับเวฬุโมรา"));
 

@@ -32,8 +32,8 @@ namespace {
 
 const QColor MainColor(209, 197, 179);
 const QColor StatusColor(61, 40, 14);
-const char *const BannerHint = "คลิ๊กซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / "
-                               "คลิ๊กขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น";
+const char *const BannerHint = "คลิกซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / "
+                               "คลิกขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น";
 
 // The title banner: a left click opens the main menu, a right click minimises the program.
 class Banner : public QLabel {
@@ -238,6 +238,8 @@ void TfrmMain::UpdateMainPage() {
             window->PartnerIndex = -1;
             window->show();
             window->raise();
+            // The keys go on to the book that stays, as they went to the one that closed.
+            window->focusText();
         }
     }
     BookClosed = false;

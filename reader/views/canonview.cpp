@@ -122,8 +122,8 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
         blue.setColor(QPalette::WindowText, NumberBlue);
         (*number)->setPalette(blue);
     }
-    stPage->setStatusTip(QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขหน้าในอรรถกถา"));
-    stNum->setStatusTip(QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขข้อในพระไตรปิฎก"));
+    stPage->setStatusTip(QStringLiteral("คลิกเพื่อเปลี่ยนหมายเลขหน้าในอรรถกถา"));
+    stNum->setStatusTip(QStringLiteral("คลิกเพื่อเปลี่ยนหมายเลขข้อในพระไตรปิฎก"));
     stNum->setCursor(Qt::PointingHandCursor);
     for (QLineEdit **box : {&edNum, &edPage}) {
         *box = new QLineEdit(m_stbar);
@@ -236,7 +236,7 @@ void TfrmBodyHCNT::applyCollectionSettings() {
     case shell::TipitakaCollection:
         setCompare(false, true);
         stNum->show();
-        stPage->setStatusTip(QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขหน้าในพระไตรปิฎก"));
+        stPage->setStatusTip(QStringLiteral("คลิกเพื่อเปลี่ยนหมายเลขหน้าในพระไตรปิฎก"));
         stPage->setCursor(Qt::PointingHandCursor);
         break;
     case shell::AtthakathaCollection:

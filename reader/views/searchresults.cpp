@@ -276,8 +276,8 @@ void SearchResultsPanel::fill(searchproc::HitBrowser browser) {
         number->setEnabled(false);
         number->setCursor(Qt::ArrowCursor);
     }
-    m_view->stPage->setStatusTip(atthakatha ? QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขหน้าในอรรถกถา")
-                                            : QStringLiteral("คลิ๊กเพื่อเปลี่ยนหมายเลขหน้าในพระไตรปิฎก"));
+    m_view->stPage->setStatusTip(atthakatha ? QStringLiteral("คลิกเพื่อเปลี่ยนหมายเลขหน้าในอรรถกถา")
+                                            : QStringLiteral("คลิกเพื่อเปลี่ยนหมายเลขหน้าในพระไตรปิฎก"));
 }
 
 void SearchResultsPanel::stgWordFoundSelect(int gridRow) {

@@ -142,7 +142,7 @@ TEST_F(InstallTest, TheFirstPagesShowTheirTextsAndStartAtTheProgramsFolder) {
     EXPECT_EQ(lines[1], QString());
     EXPECT_EQ(lines[5],
               QStringLiteral("      ถ้าคุณต้องการติดตั้งพระไตรปิฎก ฉบับเวฬุโมราลงในเครื่องคอมพิวเตอร์ของคุณ"));
-    EXPECT_EQ(lines[6], QStringLiteral("ให้คลิ๊กที่ปุ่ม\"ทำต่อไป\" หรือถ้าไม่ต้องการติดตั้งให้คลิ๊กที่ปุ่ม\"ยกเลิก\""));
+    EXPECT_EQ(lines[6], QStringLiteral("ให้คลิกที่ปุ่ม\"ทำต่อไป\" หรือถ้าไม่ต้องการติดตั้งให้คลิกที่ปุ่ม\"ยกเลิก\""));
     // All seven lines are seen whole, without scrolling.
     QApplication::processEvents();
     EXPECT_EQ(wizard->Memo1->verticalScrollBar()->maximum(), 0);

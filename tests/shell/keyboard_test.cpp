@@ -7,6 +7,7 @@
 #include "reader/shell/mainmenu.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/msgbox.h"
+#include "reader/shell/readingwindow.h"
 #include "reader/shell/searchbox.h"
 #include "reader/views/canonview.h"
 #include "reader/views/saraview.h"
@@ -155,6 +156,38 @@ TEST(KeyboardOnTheRealWindow, AKeyActsOnceWhereverTheFocusIs) {
             EXPECT_EQ(script.unscripted(), 0) << "a window opened a second time";
         }
     }
+}
+
+// Of two books side by side, F10 closes the upper one; the one that stays takes the keys at
+// once (Page Down scrolls it, with no click or Tab first).
+TEST(KeyboardOnTheRealWindow, AfterF10TheBookThatStaysTakesTheKeys) {
+    test::ShellFixture fixture;
+    TfrmMain *m = fixture.main();
+    fixture.openBook(MakeRequest(TipitakaCollection, 0));
+    fixture.openBook(MakeRequest(TipitakaCollection, 1));
+    QTest::qWait(200);
+    ASSERT_EQ(m->OpenBooks.count(), 2);
+    ReadingWindow *upper = m->OpenBooks.windowAt(0);
+    ReadingWindow *lower = m->OpenBooks.windowAt(1);
+    upper->PartnerIndex = 1;
+    lower->PartnerIndex = 0;
+    const QRect area = m->bookArea();
+    upper->setGeometry(area.x(), area.y(), area.width(), area.height() / 2);
+    lower->setGeometry(area.x(), area.y() + area.height() / 2, area.width(), area.height() / 2);
+    upper->show();
+    m->CurrentBook = 0; // a pair stands under its lower index, the upper window
+    QTest::mouseClick(qobject_cast<views::TfrmBodyHCNT *>(upper)->reBody->viewport(),
+                      Qt::LeftButton, {}, QPoint(40, 20));
+    test::PressKey(m, Qt::Key_F10);
+    ASSERT_EQ(m->OpenBooks.count(), 1);
+    auto *survivor = qobject_cast<views::TfrmBodyHCNT *>(m->OpenBooks.windowAt(0));
+    ASSERT_NE(survivor, nullptr);
+    EXPECT_EQ(m->CurrentBook, 0);
+    ASSERT_EQ(survivor->reBody->FirstRow(), 0);
+    EXPECT_EQ(m->focusWidget(), survivor->reBody);
+    test::PressKey(m, Qt::Key_PageDown);
+    QTest::qWait(50);
+    EXPECT_GT(survivor->reBody->FirstRow(), 0);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ using test::ModalScript;
 using test::TypeKey;
 
 const QString BannerHint =
-    QStringLiteral("คลิ๊กซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / คลิ๊กขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น");
+    QStringLiteral("คลิกซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / คลิกขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น");
 
 void Click(QWidget *widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());

@@ -2,6 +2,7 @@
 // for the user guide's pictures, and writes them into LIBRARY/guide.
 #include "platform/programarguments.h"
 #include "platform/settings.h"
+#include "platform/thaiinterface.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/readingwindow.h"
 #include "reader/shell/requestcode.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv) {
     for (const char *folder : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         qputenv(folder, scratch.filePath(QLatin1String(folder)).toLocal8Bit());
     QApplication application(argc, argv);
+    palora::platform::ApplyThaiInterface(application);
     palora::platform::ShowPrefaceSetting().set(false);
     palora::platform::ShowIntroSetting().set(false);
 
