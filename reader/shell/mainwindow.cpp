@@ -372,6 +372,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
             QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
         if (widget != first)
             break;
+        if (key->key() == Qt::Key_Escape && widget->property(TakesEscapeProperty).toBool())
+            break;
         m_keyActedOn = {key, key->key(), key->timestamp()};
         FormKeyDown(key->key());
         // Forgotten once the key has gone its way (the event's memory is used again later); not

@@ -8,6 +8,10 @@
 
 namespace palora::shell {
 
+// A control inside a reading window that gives Esc its own meaning (a box cancelling what is
+// typed) marks itself with this property; the main window then leaves Esc to it.
+inline constexpr char TakesEscapeProperty[] = "takesEscape";
+
 class ReadingWindow : public QWidget {
     Q_OBJECT
 

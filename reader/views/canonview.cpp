@@ -5,6 +5,7 @@
 #include "platform/fontmap.h"
 #include "platform/thaicodec.h"
 #include "reader/data/attaproc.h"
+#include "reader/data/canonvolume.h"
 #include "reader/data/cataloglists.h"
 #include "reader/data/dataerror.h"
 #include "reader/data/libraryfolders.h"
@@ -31,8 +32,12 @@
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QStatusTipEvent>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace palora::views {
 
@@ -128,9 +133,11 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     for (QLineEdit **box : {&edNum, &edPage}) {
         *box = new QLineEdit(m_stbar);
         (*box)->setMaxLength(4);
+        // Thai digits as well: the bar shows them, so readers type them.
         (*box)->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9 ]{0,4}")), *box));
+            QRegularExpression(QStringLiteral("[0-9๐-๙ ]{0,4}")), *box));
         (*box)->setFixedSize(60, 22);
+        (*box)->setProperty(shell::TakesEscapeProperty, true);
         (*box)->hide();
     }
 
@@ -502,7 +509,79 @@ void TfrmBodyHCNT::stPageClick() {
     edPage->setFocus();
 }
 
+namespace {
+
+// The number typed into a box, in Thai or Arabic digits; nothing when none was typed.
+std::optional<int> TypedNumber(const QLineEdit *box) {
+    bool number = false;
+    const int value =
+        platform::FromWindows874(ArabicDigits(platform::ToWindows874(box->text().trimmed())))
+            .toInt(&number);
+    return number ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+QString TfrmBodyHCNT::itemRangeText() const {
+    try {
+        const std::string block = canon::ReadItemBlock(bibleFolder(), volume());
+        int first = 0;
+        int last = 0;
+        for (int item = 1; item <= canon::ItemSlots; ++item) {
+            if (canon::ItemLinesIn(block, item) == 0)
+                continue;
+            first = first == 0 ? item : first;
+            last = item;
+        }
+        if (last != 0)
+            return QStringLiteral(" (ข้อ %1–%2)").arg(ThaiNumber(first), ThaiNumber(last));
+    } catch (const DataError &) {
+        // Without the table the message names no range.
+    }
+    return {};
+}
+
+QString TfrmBodyHCNT::pageRangeText() const {
+    const int lastLine = reBody->document()->blockCount() - 1;
+    try {
+        int last = 0;
+        if (shownCollection() == shell::AtthakathaCollection) {
+            attaproc::SetAttaPath(bibleFolder());
+            last = attaproc::AttaLineToPage(volume(), lastLine) + 1;
+        } else {
+            tipiproc::SetTipiPath(bibleFolder());
+            last = tipiproc::TipiLineToPage(volume(), lastLine) + 1;
+        }
+        return QStringLiteral(" (หน้า ๑–%1)").arg(ThaiNumber(last));
+    } catch (const DataError &) {
+        return {};
+    }
+}
+
+void TfrmBodyHCNT::cancelNumberBox(QLineEdit *box) {
+    // Leaving the box this way jumps nowhere.
+    const QScopedValueRollback<bool> cancelling(m_jumping, true);
+    (box == edNum ? stNum : stPage)->show();
+    box->hide();
+    QToolTip::hideText();
+    reBody->setFocus();
+}
+
+void TfrmBodyHCNT::tellNoSuchNumber(QLineEdit *box, const QString &why) {
+    // Said where the eye is (beside the box) and kept in the status line while the box is open.
+    box->setStatusTip(why);
+    QStatusTipEvent tip(why);
+    QApplication::sendEvent(box, &tip);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, -box->height())), why, box);
+}
+
 bool TfrmBodyHCNT::eventFilter(QObject *watched, QEvent *event) {
+    // Esc in a number box gives up the jump; it is not the main menu's key while a box is open.
+    if (event->type() == QEvent::KeyPress && (watched == edNum || watched == edPage) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        cancelNumberBox(static_cast<QLineEdit *>(watched));
+        return true;
+    }
     // Leaving the box for another control acts as Return (a jump that fails leaves it open);
     // the window losing the focus, a pop-up or the program ending is no leaving.
     const auto reason = event->type() == QEvent::FocusOut
@@ -528,34 +607,42 @@ void TfrmBodyHCNT::jumpToItem() {
     if (edNum->isHidden() || m_jumping)
         return;
     const QScopedValueRollback<bool> jumping(m_jumping, true);
-    bool number = false;
-    const int item = edNum->text().trimmed().toInt(&number);
-    if (!number)
+    const std::optional<int> item = TypedNumber(edNum);
+    if (!item) {
+        tellNoSuchNumber(edNum, QStringLiteral("พิมพ์หมายเลขข้อ แล้วกด Enter (Esc: ยกเลิก)"));
         return;
+    }
     int first = 0;
     try {
         tipiproc::SetTipiPath(bibleFolder());
-        first = static_cast<int>(tipiproc::TipiItemLines(volume(), item) & 0xFFFF);
+        first = static_cast<int>(tipiproc::TipiItemLines(volume(), *item) & 0xFFFF);
+        if (first == 0) {
+            tellNoSuchNumber(
+                edNum, QStringLiteral("ไม่มีข้อ %1 ในเล่มนี้%2").arg(ThaiNumber(*item), itemRangeText()));
+            return;
+        }
     } catch (const DataError &error) {
         reportTableError(error);
         return;
     }
-    if (first == 0)
-        return;
-    stNum->setText(ThaiNumber(item));
+    const int itemNumber = *item;
+    stNum->setText(ThaiNumber(itemNumber));
     stNum->show();
     goToLine(first);
     edNum->hide();
+    QToolTip::hideText();
 }
 
 void TfrmBodyHCNT::jumpToPage() {
     if (edPage->isHidden() || m_jumping)
         return;
     const QScopedValueRollback<bool> jumping(m_jumping, true);
-    bool number = false;
-    const int page = edPage->text().trimmed().toInt(&number);
-    if (!number)
+    const std::optional<int> typed = TypedNumber(edPage);
+    if (!typed) {
+        tellNoSuchNumber(edPage, QStringLiteral("พิมพ์หมายเลขหน้า แล้วกด Enter (Esc: ยกเลิก)"));
         return;
+    }
+    const int page = *typed;
     int first = -1;
     try {
         if (shownCollection() == shell::AtthakathaCollection) {
@@ -569,13 +656,17 @@ void TfrmBodyHCNT::jumpToPage() {
         reportTableError(error);
         return;
     }
-    if (first < 0 && page != 1)
+    if (first < 0 && page != 1) {
+        tellNoSuchNumber(
+            edPage, QStringLiteral("ไม่มีหน้า %1 ในเล่มนี้%2").arg(ThaiNumber(page), pageRangeText()));
         return;
+    }
     stPage->setText(ThaiNumber(page));
     stPage->show();
     // Page 1 is reached even when its record gives no line: the top of the text.
     goToLine(std::max(first, 0));
     edPage->hide();
+    QToolTip::hideText();
 }
 
 void TfrmBodyHCNT::reBodySelectionChange() {

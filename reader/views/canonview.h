@@ -128,6 +128,12 @@ private:
     void stPageClick();
     void jumpToItem();
     void jumpToPage();
+    // Esc in a number box: no jump, the number is shown again and the text has the keys.
+    void cancelNumberBox(QLineEdit *box);
+    // Why a typed number makes no jump, beside the box and in the status line.
+    void tellNoSuchNumber(QLineEdit *box, const QString &why);
+    QString itemRangeText() const; // " (ข้อ ๑–๔๐)", or nothing
+    QString pageRangeText() const;
     void reBodySelectionChange();
     void setCompare(bool visible, bool toCommentary);
     void setPanel2(int width, const QString &text);

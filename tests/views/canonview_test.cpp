@@ -226,6 +226,71 @@ TEST_F(CanonView, PageJumpsUseTheCollectionsPageTable) {
     }
 }
 
+// Readers type the digits the bar shows: Thai digits jump as Arabic ones do. A number the
+// volume does not have leaves the box open and says why, with the numbers there are.
+TEST_F(CanonView, NumberBoxesTakeThaiDigitsAndSayWhyANumberIsNotThere) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    const struct {
+        bool item; // the item box, else the page box
+        const char *typed;
+        int line;         // where the view goes, or -1: the box stays open
+        const char *told; // in the status line when the box stays open
+    } cases[] = {
+        {true, "๑๒", 110, ""},          {true, "๙๙๙", -1, "ไม่มีข้อ ๙๙๙ ในเล่มนี้ (ข้อ ๑–๔๐)"},
+        {true, "", -1, "พิมพ์หมายเลขข้อ"}, {false, "๕", 120, ""},
+        {false, "1๓", 360, ""},         {false, "๑๕", -1, "ไม่มีหน้า ๑๕ ในเล่มนี้ (หน้า ๑–๑๔)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        showLine(view, 0);
+        QLineEdit *box = c.item ? view->edNum : view->edPage;
+        QTest::mouseClick(c.item ? view->stNum : view->stPage, Qt::LeftButton);
+        ASSERT_TRUE(box->isVisible());
+        box->clear();
+        QInputMethodEvent commit; // as an input method sends Thai text
+        commit.setCommitString(QString::fromUtf8(c.typed));
+        QApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.typed)) << "the box takes what was typed";
+        QTest::keyClick(box, Qt::Key_Return);
+        if (c.line >= 0) {
+            EXPECT_TRUE(box->isHidden());
+            EXPECT_EQ(view->reBody->FirstRow(), c.line);
+            continue;
+        }
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(view->reBody->FirstRow(), 0);
+        EXPECT_TRUE(shell.main()->lbStatus()->text().startsWith(QString::fromUtf8(c.told)))
+            << shell.main()->lbStatus()->text().toStdString();
+        QTest::keyClick(box, Qt::Key_Escape);
+    }
+}
+
+// Esc in an open number box, pressed as a user presses it, gives up the jump: the box closes,
+// the number shows again, the text keeps its place, and the main menu does not open.
+TEST_F(CanonView, EscInANumberBoxCancelsItAndNothingElse) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    for (const bool item : {true, false}) {
+        SCOPED_TRACE(item ? "item box" : "page box");
+        showLine(view, 30);
+        QLineEdit *box = item ? view->edNum : view->edPage;
+        QLabel *number = item ? static_cast<QLabel *>(view->stNum) : view->stPage;
+        const QString shown = number->text();
+        QTest::mouseClick(number, Qt::LeftButton);
+        box->setText(QStringLiteral("7"));
+        ModalScript script;
+        test::PressKey(shell.main(), Qt::Key_Escape);
+        script.runUntil({}, 300);
+        EXPECT_EQ(script.unscripted(), 0) << "no main menu";
+        EXPECT_TRUE(box->isHidden());
+        EXPECT_TRUE(number->isVisible());
+        EXPECT_EQ(number->text(), shown);
+        EXPECT_EQ(view->reBody->FirstRow(), 30);
+        EXPECT_EQ(shell.main()->focusWidget(), view->reBody);
+    }
+}
+
 TEST_F(CanonView, LeavingANumberBoxJumpsAsReturnDoes) {
     TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
     ASSERT_NE(view, nullptr);
@@ -250,7 +315,7 @@ TEST_F(CanonView, WhateverIsTypedIntoTheNumberBoxesNothingBreaks) {
     for (QLineEdit *box : {view->edNum, view->edPage}) {
         QTest::mouseClick(box == view->edNum ? view->stNum : view->stPage, Qt::LeftButton);
         ASSERT_TRUE(box->isVisible());
-        for (const char *typed : {"-1", "99999999", "๑๒", "1e3", "0x10", " ", "4294967297", "ก"}) {
+        for (const char *typed : {"-1", "99999999", "1e3", "0x10", " ", "4294967297", "ก"}) {
             box->clear();
             // Committed as an input method does, so that Thai digits arrive too.
             QInputMethodEvent commit;
