@@ -5,6 +5,8 @@
 #include "controls/trgnbtn.h"
 #include "platform/picturelibrary.h"
 #include "platform/shell.h"
+#include "reader/guide/guidefiles.h"
+#include "reader/guide/guidepage.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/msgbox.h"
 #include "reader/shell/readingwindow.h"
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 
@@ -276,7 +279,7 @@ void TfrmMainMenu::btnToolsClick() { leaveFor(&TfrmMain::ShowSearchBox); }
 
 void TfrmMainMenu::btnDonateClick() { leaveFor(&TfrmMain::ShowDonors); }
 
-void TfrmMainMenu::leaveFor(void (TfrmMain::*job)()) {
+void TfrmMainMenu::leaveFor(const std::function<void(TfrmMain &)> &job) {
     if (m_leaving)
         return;
     // The menu is off the screen before the window of the job comes up.
@@ -284,14 +287,27 @@ void TfrmMainMenu::leaveFor(void (TfrmMain::*job)()) {
     close();
     QApplication::processEvents();
     if (m_main != nullptr)
-        (m_main->*job)();
+        job(*m_main);
 }
 
 void TfrmMainMenu::btnGuideClick() {
-    // Whatever the desktop makes of the manual, the menu stays and says nothing.
-    if (m_main != nullptr)
-        platform::OpenDocument(
-            platform::FindFileIgnoringCase(m_main->AppPath, QStringLiteral("Helptripitaka.doc")));
+    if (m_main == nullptr || m_leaving)
+        return;
+    // The desktop shows the manual in its own program; the menu stays.
+    if (platform::OpenDocument(
+            platform::FindFileIgnoringCase(m_main->AppPath, QStringLiteral("Helptripitaka.doc"))))
+        return;
+    // No program here opens the manual, or it is missing: say so, and show the guide built into
+    // the reader instead.
+    leaveFor([](TfrmMain &main) {
+        QMessageBox box(QMessageBox::Information, main.windowTitle(),
+                        QStringLiteral("เปิดคู่มือ \"Helptripitaka.doc\" ไม่ได้: "
+                                       "เครื่องนี้ไม่มีโปรแกรมที่เปิดแฟ้มนี้ได้ หรือไม่มีแฟ้มนี้\n"
+                                       "จะเปิดคำแนะนำการใช้งานในโปรแกรมแทน"),
+                        QMessageBox::Ok, &main);
+        box.exec();
+        guide::RunGuide(&main, nullptr, 0, guide::MainTopic);
+    });
 }
 
 } // namespace palora::shell

@@ -2,6 +2,8 @@
 // in the middle of the main window.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -62,7 +64,7 @@ private:
     void leaveTimerTick();
     void catalogJob();
     void exitJob();
-    void leaveFor(void (TfrmMain::*job)());
+    void leaveFor(const std::function<void(TfrmMain &)> &job);
 
     QPointer<TfrmMain> m_main;
     QPointer<QLabel> m_banner; // the main window's title banner, whose hint the menu holds

@@ -6,15 +6,18 @@
 #include "controls/trgnbtn.h"
 #include "platform/fontmap.h"
 #include "platform/picturelibrary.h"
+#include "reader/guide/guidepage.h"
 #include "reader/shell/catalog.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/msgbox.h"
 #include "reader/shell/readingwindow.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/tempdir.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -219,22 +222,39 @@ TEST_F(MainMenu, F8MinimisesTheProgramAndTheMenuStays) {
     EXPECT_EQ(script.unscripted(), 0);
 }
 
-TEST_F(MainMenu, GuideLeavesTheMenuOnScreenAndSaysNothing) {
-    ModalScript script;
-    script.then<TfrmMainMenu>([&](TfrmMainMenu *menu) {
-        ASSERT_FALSE(QFile::exists(main()->AppPath + QStringLiteral("Helptripitaka.doc")));
-        const QPoint place = menu->pos();
-        Click(menu->btnGuide);
-        menu->btnGuide->setFocus();
-        TypeKey(menu, Qt::Key_Return);
-        QTest::qWait(100);
-        EXPECT_TRUE(menu->isVisible());
-        EXPECT_EQ(menu->pos(), place);
-        EXPECT_FALSE(menu->isLeaving());
-        EXPECT_EQ(QApplication::activeModalWidget(), menu) << "a missing manual gives no message";
-    });
-    ASSERT_TRUE(script.runUntil());
-    EXPECT_EQ(script.unscripted(), 0);
+// Where the desktop cannot show the manual (it is missing, or no program here opens it), the
+// menu says so and the guide built into the reader opens instead.
+TEST_F(MainMenu, WithoutAProgramForTheManualTheBuiltInGuideOpens) {
+    const QString manual = main()->AppPath + QStringLiteral("Helptripitaka.doc");
+    const QByteArray path = qgetenv("PATH");
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "no program opens it" : "no manual");
+        QFile::remove(manual);
+        if (present) {
+            QFile file(manual);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("{\\rtf1 manual}");
+        }
+        // No program to open documents with: nothing on the path answers for the desktop.
+        const test::TempDir emptyPath;
+        qputenv("PATH", QByteArray::fromStdString(emptyPath.str()));
+        QString told;
+        bool guideShown = false;
+        ModalScript script;
+        script.then<TfrmMainMenu>([](TfrmMainMenu *menu) { Click(menu->btnGuide); });
+        script.then<QMessageBox>([&](QMessageBox *box) {
+            told = box->text();
+            box->accept();
+        });
+        script.then<guide::TfrmGuidePage>([&](guide::TfrmGuidePage *guide) {
+            guideShown = true;
+            guide->close();
+        });
+        EXPECT_TRUE(script.runUntil({}, 5000));
+        qputenv("PATH", path);
+        EXPECT_TRUE(told.contains(QStringLiteral("Helptripitaka.doc"))) << told.toStdString();
+        EXPECT_TRUE(guideShown);
+    }
 }
 
 // "ปิดโปรแกรม" (or F12) answered "ไม่" with no book open: the menu leaves, the box asks, the
