@@ -2,6 +2,7 @@
 
 #include "controls/menulooks.h"
 #include "controls/readercolors.h"
+#include "controls/readerkeys.h"
 #include "controls/trgnbtn.h"
 #include "platform/fontmap.h"
 #include "platform/jpeg.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -373,8 +375,7 @@ void TfrmGuidePage::showPage(int page) {
         return;
     m_page = page;
     if (files->placement == Placement::KeyPage) {
-        reBody->clear();
-        reBody->hide();
+        showReaderKeys();
         present(keyPage());
     } else {
         const QImage picture = readPicture(files->picture);
@@ -548,6 +549,22 @@ QImage TfrmGuidePage::keyPage() {
                              platform::FromWindows874(lines[std::size_t(k)]));
     }
     return page;
+}
+
+// Beside the function keys of the library's key page, the reader's own other keys.
+void TfrmGuidePage::showReaderKeys() {
+    reBody->clear();
+    QTextCursor cursor(reBody->document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("ปุ่มอื่นๆ"), bold);
+    for (const controls::ReaderKey &key : controls::ReaderKeys()) {
+        cursor.insertBlock();
+        cursor.insertText(key.keys, bold);
+        cursor.insertText(QStringLiteral("  ") + key.description, QTextCharFormat());
+    }
+    reBody->show();
+    reBody->moveCursor(QTextCursor::Start);
 }
 
 void TfrmGuidePage::setText(const QString &name) {

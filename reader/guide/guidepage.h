@@ -121,6 +121,7 @@ private:
     QImage readPicture(const QString &name);
     QImage compose(const QImage &picture, Placement placement) const;
     QImage keyPage();
+    void showReaderKeys();
     void setText(const QString &name);
     void present(const QImage &picture);
     void reportProblems();

@@ -368,12 +368,22 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (widget == nullptr || widget->window() != this || isKeyActedOn(key))
             break;
-        QWidget *first =
-            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        // The window's own focus child: where the window sends its keys, active or not.
+        QWidget *first = focusWidget() != nullptr ? focusWidget() : this;
         if (widget != first)
             break;
         if (key->key() == Qt::Key_Escape && widget->property(TakesEscapeProperty).toBool())
             break;
+        // The reader's other keys act in the reading window that holds the focus, and go no
+        // further.
+        if (const auto action = controls::ReaderKeyActionOf(key->keyCombination())) {
+            for (QWidget *at = widget; at != nullptr && at != this; at = at->parentWidget())
+                if (auto *reading = qobject_cast<ReadingWindow *>(at)) {
+                    reading->readerKey(*action);
+                    return true;
+                }
+            break;
+        }
         m_keyActedOn = {key, key->key(), key->timestamp()};
         FormKeyDown(key->key());
         // Forgotten once the key has gone its way (the event's memory is used again later); not

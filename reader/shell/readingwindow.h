@@ -3,6 +3,8 @@
 // closing protocol.
 #pragma once
 
+#include "controls/readerkeys.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +31,8 @@ public:
     virtual void pressClose() { btnCloseClick(); }
     // Brings the window forward and gives its text the focus.
     virtual void focusText() { setFocus(); }
+    // One of the reader's keys beyond the function keys, pressed inside this window.
+    virtual void readerKey(controls::ReaderKeyAction) {}
 
     // The closing protocol: hand the partner to UpdateMainPage, leave OpenBooks, close.
     void btnCloseClick();

@@ -1,7 +1,9 @@
 #include "reader/views/canonview.h"
 
 #include "controls/menulooks.h"
+#include "controls/readerkeys.h"
 #include "controls/tmyrichedit.h"
+#include "controls/trgnbtn.h"
 #include "platform/fontmap.h"
 #include "platform/thaicodec.h"
 #include "reader/data/attaproc.h"
@@ -24,6 +26,7 @@
 #include "reader/views/viewicons.h"
 #include "reader/views/viewparts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -164,6 +167,8 @@ TfrmBodyHCNT::TfrmBodyHCNT(QWidget *parent) : shell::ReadingWindow("frmBodyHCNT"
     connect(btnCopyText, &QToolButton::clicked, reBody, &QPlainTextEdit::copy);
     connect(pimCopy, &QAction::triggered, reBody, &QPlainTextEdit::copy);
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
+    // Tab leaves the read-only text for the result lists and back.
+    reBody->setTabChangesFocus(true);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHCNT::btnCloseClick);
     connect(btnContentOpen, &QToolButton::clicked, this, &TfrmBodyHCNT::btnContentOpenClick);
     connect(btnT_ASwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::btnT_ASwitchClick);
@@ -305,13 +310,40 @@ void TfrmBodyHCNT::FormShow() {
     stNum->move(m_stbar->widths[0] + m_stbar->widths[1] + 25, -3);
     edPage->move(m_stbar->widths[0] + 25, 5);
     edNum->move(m_stbar->widths[0] + m_stbar->widths[1] + 25, 5);
-    if (pnSearchResult != nullptr && BookKey == SearchResultsKey)
-        pnSearchResult->formShow();
+    const bool results = pnSearchResult != nullptr && BookKey == SearchResultsKey;
+    if (results)
+        pnSearchResult->formShow(); // the volume list takes the keys: Return shows its first hit
     reBodyVScroll();
-    reBody->setFocus();
+    if (!results)
+        reBody->setFocus();
 }
 
 void TfrmBodyHCNT::focusText() { reBody->setFocus(); }
+
+// The keys that reach the hits, the result lists and the number boxes without the mouse.
+void TfrmBodyHCNT::readerKey(controls::ReaderKeyAction action) {
+    using controls::ReaderKeyAction;
+    switch (action) {
+    case ReaderKeyAction::NextHit:
+        if (pnSearchResult != nullptr && pnSearchResult->btnNext->isEnabled())
+            pnSearchResult->NextClick();
+        break;
+    case ReaderKeyAction::PreviousHit:
+        if (pnSearchResult != nullptr && pnSearchResult->btnPrev->isEnabled())
+            pnSearchResult->PreviousClick();
+        break;
+    case ReaderKeyAction::GoToItem:
+        if (!stNum->isHidden() && stNum->isEnabled())
+            stNumClick();
+        else if (stPage->isEnabled())
+            stPageClick();
+        break;
+    case ReaderKeyAction::GoToPage:
+        if (!stPage->isHidden() && stPage->isEnabled())
+            stPageClick();
+        break;
+    }
+}
 
 int TfrmBodyHCNT::firstVisibleLine() const { return reBody->FirstRow(); }
 

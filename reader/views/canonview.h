@@ -82,6 +82,7 @@ public:
     void pressBookSwitch() override;
     void pressPrint() override;
     void focusText() override;
+    void readerKey(controls::ReaderKeyAction action) override;
     void btnPrintClick();
     void pimSelPrintClick();
 

@@ -65,6 +65,8 @@ QTableWidget *MakeGrid(QWidget *parent, const QString &left, const QString &righ
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
+    // Tab goes on to the next list, not the next cell: the lists are reached by the keyboard.
+    grid->setTabKeyNavigation(false);
     return grid;
 }
 

@@ -6,6 +6,7 @@
 #include "reader/guide/guidepage.h"
 
 #include "controls/menulooks.h"
+#include "controls/readerkeys.h"
 #include "controls/trgnbtn.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/shell/requestcode.h"
@@ -767,7 +768,12 @@ TEST_F(GuidePage, KeyPageSetsEachDescriptionBesideItsKey) {
     open(MainTopic);
     pick(MainItemKeys);
     EXPECT_EQ(guide->lbGuideName->text(), U("การใช้งานเมนูหลัก - ค้นหา > คีย์ลัดให้ทำหน้าที่ต่างๆ"));
-    EXPECT_TRUE(guide->reBody->isHidden());
+    // Beside the picture of the function keys, the reader's other keys.
+    ASSERT_TRUE(guide->reBody->isVisible());
+    for (const controls::ReaderKey &key : controls::ReaderKeys())
+        EXPECT_TRUE(guide->reBody->toPlainText().contains(key.keys + QStringLiteral("  ") +
+                                                          key.description))
+            << key.keys.toStdString();
     EXPECT_FALSE(guide->btnPrev->isEnabled());
     EXPECT_FALSE(guide->btnNext->isEnabled()) << "the topic has one page";
     const QImage &page = guide->pagePicture();

@@ -19,6 +19,8 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace palora::views {
 namespace {
 
@@ -246,6 +248,40 @@ TEST_F(SearchResults, ALaterSearchShowsNothingOfTheEarlierOne) {
     panel->showFirstPlace();
     EXPECT_EQ(selectionStart(view), at(1, "ปัญญา"));
     EXPECT_EQ(view->stNum->text(), QStringLiteral("๒"));
+}
+
+// The keyboard alone reaches every part of the results: Return in the volume list shows the
+// first hit, Ctrl+Down and Ctrl+Up step through the hits, Tab visits the lists and the text,
+// Ctrl+G opens the item box.
+TEST_F(SearchResults, TheKeyboardAloneReachesEveryPartOfTheResults) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    QTest::qWait(50);
+    EXPECT_EQ(main()->focusWidget(), panel->stgWhereFound);
+    test::PressKey(main(), Qt::Key_Return);
+    EXPECT_EQ(selectionStart(view), at(1, "ธรรม"));
+    test::PressKey(main(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(selectionStart(view), at(1, "ธรรม", 1));
+    test::PressKey(main(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(selectionStart(view), at(1, "ธรรม", 2));
+    test::PressKey(main(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(selectionStart(view), at(1, "ธรรม", 1));
+
+    std::set<QWidget *> visited;
+    for (int i = 0; i < 12; ++i) {
+        test::PressKey(main(), Qt::Key_Tab);
+        visited.insert(main()->focusWidget());
+    }
+    for (QWidget *part : std::initializer_list<QWidget *>{view->reBody, panel->stgWordFound,
+                                                          panel->stgWhereFound, panel->cbxWords})
+        EXPECT_TRUE(visited.contains(part)) << part->metaObject()->className();
+
+    view->reBody->setFocus();
+    test::PressKey(main(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(view->edNum->isVisible());
+    EXPECT_EQ(main()->focusWidget(), view->edNum);
 }
 
 TEST_F(SearchResults, TheArrowsStepThroughEveryHitOfTheVolumeAcrossPlaces) {

@@ -1,0 +1,44 @@
+#include "controls/readerkeys.h"
+
+namespace palora::controls {
+
+const std::vector<ReaderKey> &ReaderKeys() {
+    static const std::vector<ReaderKey> keys = {
+        {QStringLiteral("Ctrl+↓  Ctrl+↑"),
+         QStringLiteral("ไปยังคำที่พบตำแหน่งถัดไป / ก่อนหน้า ในผลการค้นหา"),
+         {{ReaderKeyAction::NextHit, QKeySequence(Qt::CTRL | Qt::Key_Down)},
+          {ReaderKeyAction::PreviousHit, QKeySequence(Qt::CTRL | Qt::Key_Up)}}},
+        {QStringLiteral("Tab"),
+         QStringLiteral("ย้ายระหว่างเนื้อความ ตารางคำที่พบ ตารางเล่ม และรายการข้อหรือหน้า"),
+         {}},
+        {QStringLiteral("Enter"), QStringLiteral("ในตารางเล่ม: แสดงคำที่พบตำแหน่งแรกของเล่มนั้น"), {}},
+        {QStringLiteral("Ctrl+G"),
+         QStringLiteral("พิมพ์หมายเลขข้อที่จะไป (หนังสือที่ไม่มีข้อ: หน้า)"),
+         {{ReaderKeyAction::GoToItem, QKeySequence(Qt::CTRL | Qt::Key_G)}}},
+        {QStringLiteral("Ctrl+Shift+G"),
+         QStringLiteral("พิมพ์หมายเลขหน้าที่จะไป"),
+         {{ReaderKeyAction::GoToPage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}}},
+        {QStringLiteral("Esc"), QStringLiteral("ในช่องหมายเลข: ยกเลิก ไม่ไปไหน"), {}},
+    };
+    return keys;
+}
+
+QKeySequence ReaderKeyFor(ReaderKeyAction action) {
+    for (const ReaderKey &key : ReaderKeys())
+        for (const auto &[bound, sequence] : key.bindings)
+            if (bound == action)
+                return sequence;
+    return {};
+}
+
+std::optional<ReaderKeyAction> ReaderKeyActionOf(QKeyCombination pressed) {
+    // A key of the number pad counts as the same key.
+    const QKeyCombination key(pressed.keyboardModifiers() & ~Qt::KeypadModifier, pressed.key());
+    for (const ReaderKey &entry : ReaderKeys())
+        for (const auto &[action, sequence] : entry.bindings)
+            if (sequence[0] == key)
+                return action;
+    return std::nullopt;
+}
+
+} // namespace palora::controls
