@@ -12,6 +12,12 @@ library=build/bench-data/demo-small
 scripts/setup bench
 [[ -f $library/bible/tripi.lst ]] || "$build/bin/palora-lib" demo "$library" >/dev/null
 
+# The greetings wait for the user: the reader starts as one who turned them off, in settings of
+# its own.
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+printf '[General]\nShow%%20Preface=0\nShow%%20Intro=0\n' >"$config/Velumora.ini"
+export XDG_CONFIG_HOME=$config
 export PALORA_EXIT_AT_MAIN_MENU=1
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   hyperfine --warmup 2 --runs 15 --export-json /tmp/palora-startup.json \

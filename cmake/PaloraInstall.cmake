@@ -81,6 +81,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-thai-tlwg")
+# The manual opens in the desktop's own program through xdg-open; without it the reader shows
+# its built-in guide instead.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 # Checked when the package is made, not when the project is configured.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PaloraPackageCheck.cmake)
