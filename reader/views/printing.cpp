@@ -10,8 +10,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace palora::views {
 
@@ -48,6 +50,16 @@ void Preset(QPrintDialog &dialog, RangeChoice::Kind preset) {
 void PrintEverySheet(QPrinter &printer) {
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(0, 0);
+}
+
+// The most of `wanted` that the available part of `screen` holds with a window frame around it:
+// one like `frame`, the frame of a window beside it, or as Qt guesses one before it is shown.
+QSize FitScreen(QSize wanted, const QScreen *screen, QMargins frame) {
+    if (screen == nullptr)
+        return wanted;
+    if (frame.top() < 10)
+        frame = QMargins(5, 35, 5, 5);
+    return wanted.boundedTo(screen->availableGeometry().size().shrunkBy(frame));
 }
 
 } // namespace
@@ -182,7 +194,11 @@ bool PreviewAndPrint(QWidget *parent, QPrinter &printer, const PrintJob &job) {
     auto *column = new QVBoxLayout(&preview);
     column->addWidget(sheets, 1);
     column->addLayout(buttons);
-    preview.resize(720, 860);
+    // The sheet is scaled to the window, which the screen it opens on must hold whole.
+    const QWindow *beside = parent != nullptr ? parent->window()->windowHandle() : nullptr;
+    preview.resize(FitScreen(QSize(720, 860),
+                             parent != nullptr ? parent->screen() : preview.screen(),
+                             beside != nullptr ? beside->frameMargins() : QMargins()));
     sheets->fitInView();
     if (preview.exec() != QDialog::Accepted)
         return false;
