@@ -262,7 +262,7 @@ TEST_F(Printing, ALineWiderThanThePaperLosesNoWord) {
     };
     for (const auto &paper : papers) {
         SCOPED_TRACE(paper.what);
-        SetPrinterSetup([&](QPrinter &printer) {
+        SetPrinterSetup([this, paper](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(m_pdf);
             printer.setPageSize(QPageSize(paper.size));
