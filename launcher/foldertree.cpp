@@ -258,6 +258,10 @@ void TFolderTree::populate(QTreeWidgetItem *node) {
 void TFolderTree::expandNode(QTreeWidgetItem *node) { populate(node); }
 
 void TFolderTree::sortChildren(QTreeWidgetItem *node) {
+    // Taking the rows out loses the choice when it lies among them: it is put back after.
+    QTreeWidgetItem *chosen =
+        Contains(node, currentItem()) && currentItem() != node ? currentItem() : nullptr;
+    const bool chosenSelected = chosen != nullptr && chosen->isSelected();
     QList<QTreeWidgetItem *> children = node->takeChildren();
     std::stable_sort(children.begin(), children.end(),
                      [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
@@ -268,13 +272,24 @@ void TFolderTree::sortChildren(QTreeWidgetItem *node) {
                          return CompareTexts(a->text(0), b->text(0)) < 0;
                      });
     node->addChildren(children);
+    if (chosen != nullptr) {
+        setCurrentItem(chosen);
+        chosen->setSelected(chosenSelected);
+    }
 }
 
 void TFolderTree::removeNode(QTreeWidgetItem *node) {
-    // The selection moves up to the parent instead of jumping to a neighbour.
-    if (Contains(node, currentItem()) && node->parent() != nullptr)
-        setCurrentItem(node->parent());
+    // The selection moves up to the parent instead of jumping to a neighbour; it is set again
+    // after the removal, which may have moved the current row or cleared the selection.
+    QTreeWidgetItem *parent = node->parent();
+    const bool heldChoice = Contains(node, currentItem());
+    if (heldChoice && parent != nullptr)
+        setCurrentItem(parent);
     delete node;
+    if (heldChoice && parent != nullptr) {
+        setCurrentItem(parent);
+        parent->setSelected(true);
+    }
 }
 
 void TFolderTree::merge(QTreeWidgetItem *node) {

@@ -778,7 +778,9 @@ bool TfrmBodyHCNT::textReadyToPrint() {
 
 // The range chosen in the print dialog, in the collection's pages; Selection without a selected
 // text prints the page at the top of the view.
-void TfrmBodyHCNT::btnPrintClick() {
+void TfrmBodyHCNT::btnPrintClick() { printThroughDialog(RangeChoice::Kind::All); }
+
+void TfrmBodyHCNT::printThroughDialog(RangeChoice::Kind preset) {
     if (!textReadyToPrint())
         return;
     try {
@@ -786,17 +788,18 @@ void TfrmBodyHCNT::btnPrintClick() {
         const printplan::Numbering numbering = printNumbering(lineCount);
         const auto printer = NewPrinter();
         const auto choice =
-            AskPrintRange(this, *printer, printplan::OfferedPages(numbering, lineCount));
+            AskPrintRange(this, *printer, printplan::OfferedPages(numbering, lineCount), preset);
         if (!choice)
             return;
         PrintJob job = JobFromText(*reBody, printHeading());
+        const printplan::RowsOf rows = RowsOnPaper(job, *printer);
         if (choice->kind == RangeChoice::Kind::Selection && reBody->textCursor().hasSelection()) {
-            job.sheets = SelectionSheets(*reBody, numbering);
+            job.sheets = SelectionSheets(*reBody, numbering, rows);
         } else {
             const printplan::Lines lines =
                 printplan::CanonLines(numbering, lineCount, RangeOf(*choice), choice->from,
                                       choice->to, reBody->FirstRow());
-            job.sheets = printplan::PlanLines(numbering, lines);
+            job.sheets = printplan::PlanLines(numbering, lines, rows);
         }
         PreviewAndPrint(this, *printer, job);
     } catch (const DataError &error) {
@@ -804,13 +807,20 @@ void TfrmBodyHCNT::btnPrintClick() {
     }
 }
 
+// At once on the default printer; without one that can print, through the print dialog.
 void TfrmBodyHCNT::pimSelPrintClick() {
     if (!reBody->textCursor().hasSelection())
         return;
+    const auto printer = NewPrinter();
+    if (!CanPrintWithoutDialog(*printer)) {
+        printThroughDialog(RangeChoice::Kind::Selection);
+        return;
+    }
     try {
         PrintJob job = JobFromText(*reBody, printHeading());
-        job.sheets = SelectionSheets(*reBody, printNumbering(reBody->document()->blockCount()));
-        PrintNow(this, job);
+        job.sheets = SelectionSheets(*reBody, printNumbering(reBody->document()->blockCount()),
+                                     RowsOnPaper(job, *printer));
+        PrintNow(this, *printer, job);
     } catch (const DataError &error) {
         reportTableError(error);
     }

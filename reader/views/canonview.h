@@ -7,6 +7,7 @@
 #include "reader/data/dataerror.h"
 #include "reader/shell/readingwindow.h"
 #include "reader/shell/requestcode.h"
+#include "reader/views/printing.h"
 #include "reader/views/printplan.h"
 
 #include <QLabel>
@@ -123,6 +124,8 @@ private:
     // The numbering of the printed text: book pages of the collection, or blocks of 25 lines.
     printplan::Numbering printNumbering(int lineCount) const;
     QString printHeading() const;
+    // The print dialog (`preset` chosen), the preview and the print.
+    void printThroughDialog(RangeChoice::Kind preset);
     // The search-results view prints the whole volume: loaded when it is not shown yet.
     bool textReadyToPrint();
     void stNumClick();

@@ -95,31 +95,40 @@ void TfrmBodyHNCNT::pressPrint() { btnPrintClick(); }
 
 // Sheets of 25 lines numbered by their block; Selection without a selected text prints the 25
 // lines from the top of the view.
-void TfrmBodyHNCNT::btnPrintClick() {
+void TfrmBodyHNCNT::btnPrintClick() { printThroughDialog(RangeChoice::Kind::All); }
+
+void TfrmBodyHNCNT::printThroughDialog(RangeChoice::Kind preset) {
     const int lineCount = reBody->document()->blockCount();
     const auto printer = NewPrinter();
     const auto choice = AskPrintRange(
-        this, *printer, printplan::OfferedPages(printplan::SheetNumbering(1), lineCount));
+        this, *printer, printplan::OfferedPages(printplan::SheetNumbering(1), lineCount), preset);
     if (!choice)
         return;
     PrintJob job = JobFromText(*reBody, HeadingOfKey(BookKey));
+    const printplan::RowsOf rows = RowsOnPaper(job, *printer);
     if (choice->kind == RangeChoice::Kind::Selection && reBody->textCursor().hasSelection()) {
-        job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
+        job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1), rows);
     } else {
         int firstNumber = 1;
         const printplan::Lines lines = printplan::PlainLines(
             lineCount, RangeOf(*choice), choice->from, choice->to, reBody->FirstRow(), firstNumber);
-        job.sheets = printplan::PlanLines(printplan::SheetNumbering(firstNumber), lines);
+        job.sheets = printplan::PlanLines(printplan::SheetNumbering(firstNumber), lines, rows);
     }
     PreviewAndPrint(this, *printer, job);
 }
 
+// At once on the default printer; without one that can print, through the print dialog.
 void TfrmBodyHNCNT::pimSelPrintClick() {
-    PrintJob job = JobFromText(*reBody, HeadingOfKey(BookKey));
-    job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
-    if (job.sheets.empty())
+    if (!reBody->textCursor().hasSelection())
         return;
-    PrintNow(this, job);
+    const auto printer = NewPrinter();
+    if (!CanPrintWithoutDialog(*printer)) {
+        printThroughDialog(RangeChoice::Kind::Selection);
+        return;
+    }
+    PrintJob job = JobFromText(*reBody, HeadingOfKey(BookKey));
+    job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1), RowsOnPaper(job, *printer));
+    PrintNow(this, *printer, job);
 }
 
 void TfrmBodyHNCNT::focusText() { reBody->setFocus(); }

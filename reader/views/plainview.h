@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reader/shell/readingwindow.h"
+#include "reader/views/printing.h"
 
 #include <QAction>
 #include <QLabel>
@@ -50,6 +51,8 @@ protected:
 private:
     void FormShow();
     void reBodySelectionChange();
+    // The print dialog (`preset` chosen), the preview and the print.
+    void printThroughDialog(RangeChoice::Kind preset);
     void btnCopyTextClick();
 };
 

@@ -8,9 +8,12 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace palora::views {
 
@@ -25,6 +28,38 @@ void TellPrinterFailure(QWidget *parent) {
     QMessageBox::warning(parent, QStringLiteral("พิมพ์"),
                          QStringLiteral("พิมพ์ไม่ได้: เครื่องพิมพ์ไม่พร้อม หรือเขียนแฟ้มที่จะพิมพ์ไม่ได้\n"
                                         "(the printer could not print this)"));
+}
+
+// The choice a print dialog that was accepted stands for.
+RangeChoice::Kind KindOf(QAbstractPrintDialog::PrintRange range) {
+    switch (range) {
+    case QAbstractPrintDialog::PageRange: return RangeChoice::Kind::Pages;
+    case QAbstractPrintDialog::Selection:
+    case QAbstractPrintDialog::CurrentPage: return RangeChoice::Kind::Selection;
+    case QAbstractPrintDialog::AllPages: break;
+    }
+    return RangeChoice::Kind::All;
+}
+
+void Preset(QPrintDialog &dialog, RangeChoice::Kind preset) {
+    dialog.setPrintRange(preset == RangeChoice::Kind::Selection ? QAbstractPrintDialog::Selection
+                                                                : QAbstractPrintDialog::AllPages);
+}
+
+// The sheets are chosen by the caller; the printer must not drop any of them again.
+void PrintEverySheet(QPrinter &printer) {
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+}
+
+// The most of `wanted` that the available part of `screen` holds with a window frame around it:
+// one like `frame`, the frame of a window beside it, or as Qt guesses one before it is shown.
+QSize FitScreen(QSize wanted, const QScreen *screen, QMargins frame) {
+    if (screen == nullptr)
+        return wanted;
+    if (frame.top() < 10)
+        frame = QMargins(5, 35, 5, 5);
+    return wanted.boundedTo(screen->availableGeometry().size().shrunkBy(frame));
 }
 
 } // namespace
@@ -46,7 +81,8 @@ QString HeadingOfKey(const QString &bookKey) {
 }
 
 std::vector<printplan::Sheet> SelectionSheets(const QPlainTextEdit &text,
-                                              const printplan::Numbering &numbering) {
+                                              const printplan::Numbering &numbering,
+                                              const printplan::RowsOf &rowsOf) {
     const QTextCursor cursor = text.textCursor();
     if (!cursor.hasSelection())
         return {};
@@ -54,7 +90,7 @@ std::vector<printplan::Sheet> SelectionSheets(const QPlainTextEdit &text,
     for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next())
         lengths.push_back(static_cast<int>(block.length()) - 1);
     return printplan::PlanSelection(numbering, lengths, cursor.selectionStart(),
-                                    cursor.selectionEnd());
+                                    cursor.selectionEnd(), rowsOf);
 }
 
 printplan::Range RangeOf(const RangeChoice &choice) {
@@ -75,30 +111,46 @@ std::unique_ptr<QPrinter> NewPrinter() {
     return printer;
 }
 
+bool CanPrintWithoutDialog(const QPrinter &printer) {
+    // Without a printer to print on, Qt sets the printer to write a PDF file, but names none.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return !printer.outputFileName().isEmpty();
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    return !standard.isNull() && standard.state() != QPrinter::Error;
+}
+
 std::optional<RangeChoice> AskPrintRange(QWidget *parent, QPrinter &printer,
-                                         printplan::PageBounds bounds) {
+                                         printplan::PageBounds bounds, RangeChoice::Kind preset) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     const int last = std::max(bounds.first, bounds.last);
     dialog.setMinMax(bounds.first, last);
     printer.setFromTo(bounds.first, last);
+    Preset(dialog, preset);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     RangeChoice choice;
-    switch (dialog.printRange()) {
-    case QAbstractPrintDialog::PageRange:
-        choice.kind = RangeChoice::Kind::Pages;
+    choice.kind = KindOf(dialog.printRange());
+    if (choice.kind == RangeChoice::Kind::Pages) {
         choice.from = std::max(bounds.first, printer.fromPage());
         choice.to = std::clamp(printer.toPage(), choice.from, last);
-        break;
-    case QAbstractPrintDialog::Selection:
-    case QAbstractPrintDialog::CurrentPage: choice.kind = RangeChoice::Kind::Selection; break;
-    case QAbstractPrintDialog::AllPages: break;
     }
-    // The sheets are chosen here; the printer must not drop any of them again.
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(0, 0);
+    PrintEverySheet(printer);
+    return choice;
+}
+
+std::optional<RangeChoice> AskPrinter(QWidget *parent, QPrinter &printer,
+                                      RangeChoice::Kind preset) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, preset == RangeChoice::Kind::Selection);
+    Preset(dialog, preset);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    RangeChoice choice;
+    choice.kind = KindOf(dialog.printRange());
+    PrintEverySheet(printer);
     return choice;
 }
 
@@ -117,8 +169,6 @@ bool PrintNow(QWidget *parent, QPrinter &printer, const PrintJob &job) {
     }
     return true;
 }
-
-bool PrintNow(QWidget *parent, const PrintJob &job) { return PrintNow(parent, *NewPrinter(), job); }
 
 bool PreviewAndPrint(QWidget *parent, QPrinter &printer, const PrintJob &job) {
     QDialog preview(parent);
@@ -144,7 +194,11 @@ bool PreviewAndPrint(QWidget *parent, QPrinter &printer, const PrintJob &job) {
     auto *column = new QVBoxLayout(&preview);
     column->addWidget(sheets, 1);
     column->addLayout(buttons);
-    preview.resize(720, 860);
+    // The sheet is scaled to the window, which the screen it opens on must hold whole.
+    const QWindow *beside = parent != nullptr ? parent->window()->windowHandle() : nullptr;
+    preview.resize(FitScreen(QSize(720, 860),
+                             parent != nullptr ? parent->screen() : preview.screen(),
+                             beside != nullptr ? beside->frameMargins() : QMargins()));
     sheets->fitInView();
     if (preview.exec() != QDialog::Accepted)
         return false;

@@ -8,8 +8,8 @@ namespace palora::views::printplan {
 
 namespace {
 
-// A canon sheet's label names the pages from its second line to its last (the last sheet: from
-// its first line), so that a sheet opening with the last line of a page is labelled by the
+// A canon sheet's label names the pages from its second row to its last (the last sheet: from
+// its first row), so that a sheet opening with the last line of a page is labelled by the
 // page it mostly holds.
 std::string CanonLabel(const Numbering &numbering, const Sheet &sheet, bool last) {
     if (sheet.lines.empty())
@@ -34,10 +34,21 @@ void Label(const Numbering &numbering, std::vector<Sheet> &sheets, int firstNumb
     }
 }
 
-void Add(std::vector<Sheet> &sheets, const SheetLine &line) {
+void AddRow(std::vector<Sheet> &sheets, const SheetLine &row) {
     if (sheets.empty() || sheets.back().lines.size() == LinesPerSheet)
         sheets.emplace_back();
-    sheets.back().lines.push_back(line);
+    sheets.back().lines.push_back(row);
+}
+
+// A line continued on further rows may run on to the next sheet, as a paragraph would.
+void Add(std::vector<Sheet> &sheets, const SheetLine &line, const RowsOf &rowsOf) {
+    const std::vector<SheetLine> rows = rowsOf ? rowsOf(line) : std::vector<SheetLine>{};
+    if (rows.empty()) {
+        AddRow(sheets, line);
+        return;
+    }
+    for (const SheetLine &row : rows)
+        AddRow(sheets, row);
 }
 
 } // namespace
@@ -119,10 +130,10 @@ Lines PlainLines(int lineCount, Range range, int from, int to, int topLine, int 
     return lines;
 }
 
-std::vector<Sheet> PlanLines(const Numbering &numbering, Lines lines) {
+std::vector<Sheet> PlanLines(const Numbering &numbering, Lines lines, const RowsOf &rowsOf) {
     std::vector<Sheet> sheets;
     for (int line = lines.first; line < lines.end; ++line)
-        Add(sheets, {line});
+        Add(sheets, {line}, rowsOf);
     if (sheets.empty())
         sheets.emplace_back(); // an empty range still prints its heading
     Label(numbering, sheets, numbering.firstNumber);
@@ -130,7 +141,7 @@ std::vector<Sheet> PlanLines(const Numbering &numbering, Lines lines) {
 }
 
 std::vector<Sheet> PlanSelection(const Numbering &numbering, const std::vector<int> &lineLengths,
-                                 int start, int end) {
+                                 int start, int end, const RowsOf &rowsOf) {
     std::vector<Sheet> sheets;
     if (start >= end || lineLengths.empty())
         return sheets;
@@ -155,7 +166,7 @@ std::vector<Sheet> PlanSelection(const Numbering &numbering, const std::vector<i
             cut.from = start - sF;
         if (line == last)
             cut.to = end - sT;
-        Add(sheets, cut);
+        Add(sheets, cut, rowsOf);
     }
     const int firstNumber = numbering.kind == Numbering::Kind::SheetNumbers
                                 ? first / LinesPerSheet + 1

@@ -1,5 +1,5 @@
-// What a print puts on each sheet: the text lines (cut for a selection), 25 to a sheet, and the
-// label at the foot of every sheet. Plain C++ over line numbers, so that every rule can be
+// What a print puts on each sheet: the text lines (cut for a selection), 25 rows to a sheet, and
+// the label at the foot of every sheet. Plain C++ over line numbers, so that every rule can be
 // checked without a printer; drawing the sheets is printsheets' job.
 #pragma once
 
@@ -12,7 +12,8 @@ namespace palora::views::printplan {
 
 inline constexpr int LinesPerSheet = 25;
 
-// A line of the view's text on a sheet: the characters from column `from` up to `to`.
+// A row of a sheet: the characters of a line of the view's text from column `from` up to `to`.
+// A line too wide for the paper takes several rows, each a cut of it.
 struct SheetLine {
     int line = 0;
     int from = 0;
@@ -44,6 +45,11 @@ struct Numbering {
     int firstNumber = 1; // SheetNumbers: the first sheet's number
 };
 
+// The rows a line (or the cut of it that a selection prints) takes on paper, in order; a line
+// that fits is one row, itself. Without it every line is one row. Each row counts toward the
+// sheet's 25.
+using RowsOf = std::function<std::vector<SheetLine>(const SheetLine &line)>;
+
 Numbering BlockNumbering(int lineCount);
 Numbering SheetNumbering(int firstNumber);
 
@@ -68,13 +74,13 @@ Lines CanonLines(const Numbering &numbering, int lineCount, Range range, int fro
 // The plain view's ranges, in blocks of 25 lines; sets `firstNumber` of the sheets.
 Lines PlainLines(int lineCount, Range range, int from, int to, int topLine, int &firstNumber);
 
-// Whole lines [first, end), 25 to a sheet, with their labels.
-std::vector<Sheet> PlanLines(const Numbering &numbering, Lines lines);
+// Whole lines [first, end), 25 rows to a sheet, with their labels.
+std::vector<Sheet> PlanLines(const Numbering &numbering, Lines lines, const RowsOf &rowsOf = {});
 
 // The selection from character position `start` to `end` of a text whose lines have the given
 // lengths (a line break counts one position): the lines it touches, cut at the selection. Plain
 // and encyclopedia sheets are numbered from the block of the first line.
 std::vector<Sheet> PlanSelection(const Numbering &numbering, const std::vector<int> &lineLengths,
-                                 int start, int end);
+                                 int start, int end, const RowsOf &rowsOf = {});
 
 } // namespace palora::views::printplan

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -381,28 +382,40 @@ void TfrmSara::reBodySelectionChange() {
 void TfrmSara::pressBookSwitch() { shell::RunBookSwitch(this, true); }
 void TfrmSara::pressPrint() { btnPrintClick(); }
 
-// The whole article, or the selection, at once: the encyclopedia has no print dialog.
+// The whole article, or the selection, at once: the encyclopedia has no print dialog of its own.
 void TfrmSara::btnPrintClick() {
-    if (reBody->textCursor().hasSelection()) {
-        pimSelPrintClick();
-        return;
-    }
-    const QString title = QStringLiteral("สารานุกรมพระไตรปิฎก");
-    PrintJob job = JobFromText(*reBody, title);
-    job.jobName = title + QStringLiteral(" : ") + edWord->text();
-    job.sheets =
-        printplan::PlanLines(printplan::SheetNumbering(1), {0, static_cast<int>(job.lines.size())});
-    job.firstBodyRow = 3;
-    job.boldFirstLine = true; // the headword line
-    PrintNow(this, job);
+    printArticle(reBody->textCursor().hasSelection() ? RangeChoice::Kind::Selection
+                                                     : RangeChoice::Kind::All);
 }
 
 void TfrmSara::pimSelPrintClick() {
-    PrintJob job = JobFromText(*reBody, QStringLiteral("สารานุกรมพระไตรปิฎก"));
-    job.sheets = SelectionSheets(*reBody, printplan::SheetNumbering(1));
-    if (job.sheets.empty())
-        return;
-    PrintNow(this, job);
+    if (reBody->textCursor().hasSelection())
+        printArticle(RangeChoice::Kind::Selection);
+}
+
+void TfrmSara::printArticle(RangeChoice::Kind range) {
+    const auto printer = NewPrinter();
+    if (!CanPrintWithoutDialog(*printer)) {
+        const auto choice = AskPrinter(this, *printer, range);
+        if (!choice)
+            return;
+        range = choice->kind;
+    }
+    const QString title = QStringLiteral("สารานุกรมพระไตรปิฎก");
+    PrintJob job = JobFromText(*reBody, title);
+    if (range == RangeChoice::Kind::Selection) {
+        job.sheets =
+            SelectionSheets(*reBody, printplan::SheetNumbering(1), RowsOnPaper(job, *printer));
+    } else {
+        job.jobName = title + QStringLiteral(" : ") + edWord->text();
+        job.firstBodyRow = 3;
+        job.boldFirstLine = true; // the headword line
+        job.sheets = printplan::PlanLines(printplan::SheetNumbering(1),
+                                          {0, static_cast<int>(job.lines.size())},
+                                          RowsOnPaper(job, *printer));
+    }
+    if (!job.sheets.empty())
+        PrintNow(this, *printer, job);
 }
 
 void TfrmSara::focusText() { reBody->setFocus(); }

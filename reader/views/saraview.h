@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reader/shell/readingwindow.h"
+#include "reader/views/printing.h"
 
 #include <QAction>
 #include <QLabel>
@@ -93,6 +94,9 @@ private:
     // Selects `row` without showing its article.
     void selectQuietly(int row);
     void highlightHeadword(int length);
+    // The whole article (All) or the selection, on the default printer or where the print
+    // dialog says.
+    void printArticle(RangeChoice::Kind range);
 
     std::vector<std::string> m_words; // the headwords as the list file holds them
     controls::ReadingMenuLook *m_menuLook = nullptr;

@@ -6,6 +6,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -179,6 +180,23 @@ TEST_F(FolderTreeTest, FoldersMadeRenamedAndRemovedWhileShownAreFollowed) {
     })) << ChildTexts(node).join(',').toStdString();
     EXPECT_EQ(tree.SelectedPath(), watched);
     EXPECT_GE(changes.count(), 1);
+}
+
+// A folder appearing beside the chosen one (or beside a folder above it) re-sorts the rows; the
+// choice stays where the user put it.
+TEST_F(FolderTreeTest, AFolderMadeWhileAnotherIsChosenKeepsTheChoice) {
+    makeFolders({"top/b/inner"});
+    TFolderTree tree;
+    tree.setActive(true);
+    const QString inner = folder("top/b/inner");
+    ASSERT_NE(tree.SelectPath(inner), nullptr);
+    for (const char *made : {"top/a", "top/b/a"}) {
+        SCOPED_TRACE(made);
+        ASSERT_TRUE(QDir().mkpath(folder(made)));
+        const QString parent = QFileInfo(folder(made)).path();
+        tree.refreshFolder(parent); // as the notice of the change does
+        EXPECT_EQ(tree.SelectedPath(), inner);
+    }
 }
 
 TEST_F(FolderTreeTest, AFolderGoneBeforeANoticeArrivedSelectsItsParent) {

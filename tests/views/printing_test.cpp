@@ -1,6 +1,6 @@
 // Printing from the reading views through the real print dialog and preview to PDF: the range
-// chosen, the sheets and labels printed, a cancelled dialog, the encyclopedia's job name and a
-// printer that fails.
+// chosen, the sheets and labels printed, a line wider than the paper, a cancelled dialog, the
+// encyclopedia's job name, a selection with no printer to print on, and a printer that fails.
 #include "controls/tmyrichedit.h"
 #include "reader/shell/mainwindow.h"
 #include "reader/views/canonview.h"
@@ -9,6 +9,7 @@
 #include "reader/views/saraview.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/views/pdftext.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -21,13 +22,18 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 namespace palora::views {
 namespace {
 
 using shell::MakeRequest;
 using test::ModalScript;
+using test::PdfPages;
 
 QString U(const char *utf8) { return QString::fromUtf8(utf8); }
 
@@ -36,16 +42,6 @@ QString RunTool(const QString &tool, const QStringList &arguments) {
     process.start(tool, arguments);
     process.waitForFinished(20000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of each page of a PDF.
-QStringList PdfPages(const QString &pdf) {
-    QStringList pages =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
 }
 
 QString LastWord(const QString &page) {
@@ -235,6 +231,146 @@ TEST_F(Printing, TheEncyclopediaPrintsTheArticleAtOnceNamedByTheHeadword) {
     EXPECT_EQ(LastWord(pages[0]), U("๑"));
     const QString info = RunTool(QStringLiteral("pdfinfo"), {m_pdf});
     EXPECT_TRUE(info.contains(U("สารานุกรมพระไตรปิฎก : ธรรม"))) << info.toStdString();
+}
+
+// A line far wider than the paper, printed from a view on paper of any size: every word lands on
+// the sheet, between margins as wide on the right as on the left, and the rows it continues on
+// count among the sheet's 25.
+TEST_F(Printing, ALineWiderThanThePaperLosesNoWord) {
+    shell.openBook(MakeRequest(shell::ChantCollection, 0));
+    auto *view = qobject_cast<TfrmBodyHNCNT *>(shell.main()->currentWindow());
+    ASSERT_NE(view, nullptr);
+    QStringList words;
+    std::string text;
+    for (int i = 0; i < 150; ++i) {
+        words << U("กข") + QString::number(i);
+        text += "\xA1\xA2" + std::to_string(i) + " ";
+    }
+    for (int i = 0; i < 40; ++i) {
+        words << U("ขค") + QString::number(i);
+        text += "\r\n\xA2\xA4" + std::to_string(i);
+    }
+    view->loadText(text);
+    const struct {
+        const char *what;
+        QPageSize::PageSizeId size;
+        QPageLayout::Orientation orientation;
+    } papers[] = {
+        {"A4", QPageSize::A4, QPageLayout::Portrait},
+        {"A4 landscape", QPageSize::A4, QPageLayout::Landscape},
+        {"A5", QPageSize::A5, QPageLayout::Portrait},
+    };
+    for (const auto &paper : papers) {
+        SCOPED_TRACE(paper.what);
+        SetPrinterSetup([this, paper](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_pdf);
+            printer.setPageSize(QPageSize(paper.size));
+            printer.setPageOrientation(paper.orientation);
+        });
+        ModalScript script;
+        ChooseRange(script, 0, 0);
+        view->btnPrintClick();
+        ASSERT_TRUE(script.allRan());
+
+        const test::PdfLayout layout = test::PdfWords(m_pdf);
+        ASSERT_FALSE(layout.pages.empty());
+        const QRectF page(QPointF(0, 0), layout.pages.front());
+        QStringList found;
+        double left = page.width();
+        double right = page.width();
+        std::set<long long> rowsOfFirstSheet;
+        for (const test::PdfWord &word : layout.words) {
+            EXPECT_TRUE(page.contains(word.box)) << word.text.toStdString();
+            found << word.text;
+            left = std::min(left, word.box.left());
+            right = std::min(right, page.right() - word.box.right());
+            if (word.page == 0)
+                rowsOfFirstSheet.insert(qRound64(word.box.top()));
+        }
+        for (const QString &word : words)
+            EXPECT_TRUE(found.contains(word)) << word.toStdString();
+        EXPECT_GE(right, left - 1) << "the right margin";
+        // The heading, 25 rows and the label: the first line's rows leave its last lines out.
+        EXPECT_EQ(rowsOfFirstSheet.size(), 27u);
+        EXPECT_FALSE(PdfPages(m_pdf).front().contains(U("ขค23")));
+    }
+}
+
+// With no printer to print on at once (here: none at all), the pop-up menu's selection print
+// asks in the print dialog, Selection chosen, and the user can send it to a PDF file.
+TEST_F(Printing, ASelectionWithoutAPrinterAsksWhereToPrintItWithSelectionChosen) {
+    SetPrinterSetup({}); // the printer as the system gives it
+    if (CanPrintWithoutDialog(*NewPrinter()))
+        GTEST_SKIP() << "a default printer is installed: the selection would print on it";
+    struct Parts {
+        controls::TMyRichEdit *text = nullptr;
+        std::function<void()> printSelection;
+    };
+    auto canon = [](QWidget *window) {
+        auto *view = qobject_cast<TfrmBodyHCNT *>(window);
+        return view ? Parts{view->reBody, [view] { view->pimSelPrintClick(); }} : Parts{};
+    };
+    auto plain = [](QWidget *window) {
+        auto *view = qobject_cast<TfrmBodyHNCNT *>(window);
+        return view ? Parts{view->reBody, [view] { view->pimSelPrintClick(); }} : Parts{};
+    };
+    auto encyclopedia = [](QWidget *window) {
+        auto *view = qobject_cast<TfrmSara *>(window);
+        return view ? Parts{view->reBody, [view] { view->pimSelPrintClick(); }} : Parts{};
+    };
+    const struct {
+        const char *what;
+        shell::RequestCode request;
+        std::function<Parts(QWidget *)> parts;
+        int line, from, to; // the selection
+        const char *printed;
+        const char *left;
+        bool preview;
+    } cases[] = {
+        {"canon view", MakeRequest(shell::TipitakaCollection, 0), canon, 35, 7, 9, "35", "บรรทัด",
+         true},
+        {"plain view", MakeRequest(shell::ChantCollection, 0), plain, 0, 0, 4, "นะโม", "ตัสสะ",
+         true},
+        {"encyclopedia: the first headword's article",
+         MakeRequest(shell::EncyclopediaCollection, 0), encyclopedia, 0, 0, 4, "กรรม", "การ",
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_pdf);
+        shell.openBook(c.request);
+        QTest::qWait(50);
+        const Parts parts = c.parts(shell.main()->currentWindow());
+        ASSERT_NE(parts.text, nullptr);
+        QTextCursor cursor(parts.text->document()->findBlockByNumber(c.line));
+        cursor.setPosition(cursor.position() + c.from);
+        cursor.setPosition(cursor.position() + c.to - c.from, QTextCursor::KeepAnchor);
+        parts.text->setTextCursor(cursor);
+
+        bool selectionChosen = false;
+        ModalScript script;
+        script.then<QPrintDialog>([&](QPrintDialog *dialog) {
+            auto *selection = dialog->findChild<QRadioButton *>(QStringLiteral("printSelection"));
+            selectionChosen = selection != nullptr && selection->isChecked();
+            // The system's dialog offers a file when there is no printer: the user names one.
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr);
+            file->setText(m_pdf);
+            dialog->accept();
+        });
+        if (c.preview)
+            script.then<QDialog>([](QDialog *preview) {
+                preview->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+            });
+        parts.printSelection();
+        EXPECT_TRUE(script.allRan());
+        EXPECT_TRUE(selectionChosen);
+        const QStringList pages = PdfPages(m_pdf);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains(U(c.printed))) << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(U(c.left))) << "only the selection";
+    }
 }
 
 TEST_F(Printing, APrinterThatFailsIsTold) {

@@ -157,5 +157,28 @@ TEST(PrintPlan, ASelectionPrintsTheLinesItTouchesCutWhereItStartsAndEnds) {
     EXPECT_TRUE(PlanSelection(SheetNumbering(1), lengths, at(5, 2), at(5, 2)).empty());
 }
 
+TEST(PrintPlan, ALineContinuedOnRowsTakesARowOfTheSheetForEachAndMayRunOnToTheNext) {
+    // Lines 1 and 22 are three rows each: line 22's first row is the first sheet's 25th.
+    const RowsOf rowsOf = [](const SheetLine &line) {
+        if (line.line != 1 && line.line != 22)
+            return std::vector<SheetLine>{line};
+        return std::vector<SheetLine>{{line.line, 0, 5}, {line.line, 6, 10}, {line.line, 11, 15}};
+    };
+    const auto sheets = PlanLines(SheetNumbering(1), {0, 30}, rowsOf);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].lines.size(), 25u);
+    EXPECT_EQ(sheets[1].lines.size(), 9u);
+    EXPECT_EQ(sheets[1].label, Tis("๒"));
+    EXPECT_EQ(sheets[0].lines[1], (SheetLine{1, 0, 5}));
+    EXPECT_EQ(sheets[0].lines[4], (SheetLine{2}));
+    EXPECT_EQ(sheets[0].lines.back(), (SheetLine{22, 0, 5}));
+    EXPECT_EQ(sheets[1].lines[1], (SheetLine{22, 11, 15}));
+    // A selection's cut lines are continued the same way.
+    const std::vector<int> lengths(30, 15);
+    const auto selection = PlanSelection(SheetNumbering(1), lengths, 16, 16 * 3, rowsOf);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0].lines.size(), 5u); // line 1 in three rows, lines 2 and 3
+}
+
 } // namespace
 } // namespace palora::views::printplan
