@@ -1,10 +1,10 @@
 // The data store's hot paths: unpacking a volume-sized member, and the lookups a view makes on
 // every scroll, with and without the lookup cache.
 #include "bench/ratioreporter.h"
-#include "reader/data/canonvolume.h"
-#include "reader/data/lookupcache.h"
-#include "reader/data/tlinkaproc.h"
-#include "reader/data/uunpak.h"
+#include "core/data/canonvolume.h"
+#include "core/data/lookupcache.h"
+#include "core/data/tlinkaproc.h"
+#include "core/data/uunpak.h"
 #include "writer/archivewriter.h"
 #include "writer/librarywriter.h"
 

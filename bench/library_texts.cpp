@@ -2,10 +2,10 @@
 // archives hold them, so that the build benchmark can compress the same bytes with lzop.
 //
 //   library_texts LIBRARY OUT_DIR
-#include "reader/data/canonvolume.h"
-#include "reader/data/cataloglists.h"
-#include "reader/data/dataerror.h"
-#include "reader/data/libraryfolders.h"
+#include "core/data/canonvolume.h"
+#include "core/data/cataloglists.h"
+#include "core/data/dataerror.h"
+#include "core/data/libraryfolders.h"
 
 #include <cstdio>
 #include <exception>

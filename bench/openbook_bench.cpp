@@ -6,13 +6,13 @@
 #include "bench/ratioreporter.h"
 #include "controls/textlinemap.h"
 #include "controls/tmyrichedit.h"
+#include "core/data/attaproc.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/tipiproc.h"
 #include "platform/settings.h"
-#include "reader/data/attaproc.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/tipiproc.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/readingwindow.h"
-#include "reader/views/canonview.h"
+#include "shell/mainwindow.h"
+#include "views/canonview.h"
+#include "views/readingwindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -64,8 +64,8 @@ shell::TfrmMain &MainWindow() {
         g_main = std::make_unique<shell::TfrmMain>(g_root);
         g_main->show();
         const int other = g_largest.volume == 1 ? 2 : 1;
-        g_main->Request = shell::MakeRequest(g_largest.collection, other - 1);
-        g_main->RequestArg = -1;
+        g_main->setRequest(shell::MakeRequest(g_largest.collection, other - 1));
+        g_main->setRequestArg(-1);
         g_main->RunRequest();
         QDeadlineTimer startup(400);
         while (!startup.hasExpired())
@@ -77,8 +77,8 @@ shell::TfrmMain &MainWindow() {
 void BM_OpenLargestVolume(benchmark::State &state) {
     shell::TfrmMain &main = MainWindow();
     for (auto _ : state) {
-        main.Request = shell::MakeRequest(g_largest.collection, g_largest.volume - 1);
-        main.RequestArg = -1;
+        main.setRequest(shell::MakeRequest(g_largest.collection, g_largest.volume - 1));
+        main.setRequestArg(-1);
         main.RunRequest();
         shell::ReadingWindow *window = main.currentWindow();
         if (window == nullptr) {
@@ -99,8 +99,8 @@ BENCHMARK(BM_OpenLargestVolume)->Unit(benchmark::kMillisecond);
 void BM_SetPlainText(benchmark::State &state) {
     // The edit takes the view's font and size, taken from a view opened once.
     shell::TfrmMain &main = MainWindow();
-    main.Request = shell::MakeRequest(g_largest.collection, g_largest.volume - 1);
-    main.RequestArg = -1;
+    main.setRequest(shell::MakeRequest(g_largest.collection, g_largest.volume - 1));
+    main.setRequestArg(-1);
     main.RunRequest();
     auto *view = qobject_cast<views::TfrmBodyHCNT *>(main.currentWindow());
     if (view == nullptr) {

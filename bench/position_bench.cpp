@@ -6,10 +6,10 @@
 // usage: position_bench LIBRARY [benchmark options]     (bench/position_bench.sh makes one)
 #include "bench/ratioreporter.h"
 #include "controls/tmyrichedit.h"
+#include "core/data/lookupcache.h"
 #include "platform/settings.h"
-#include "reader/data/lookupcache.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/views/canonview.h"
+#include "shell/mainwindow.h"
+#include "views/canonview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,8 +36,8 @@ views::TfrmBodyHCNT *View(int collection) {
         g_main = std::make_unique<shell::TfrmMain>(g_root);
         g_main->show();
     }
-    g_main->Request = shell::MakeRequest(collection, 0);
-    g_main->RequestArg = -1;
+    g_main->setRequest(shell::MakeRequest(collection, 0));
+    g_main->setRequestArg(-1);
     g_main->RunRequest();
     QCoreApplication::processEvents();
     return qobject_cast<views::TfrmBodyHCNT *>(g_main->currentWindow());

@@ -6,13 +6,13 @@
 // adjacent-warm, same-place-cold, same-place-warm. Prints one line of JSON with the median and
 // the fastest of the repetitions in milliseconds, the peak memory, and the query used.
 #include "bench/ratioreporter.h"
-#include "reader/data/bytefile.h"
-#include "reader/data/cp874.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/textlines.h"
-#include "reader/data/uunpak.h"
-#include "reader/search/searchproc.h"
-#include "reader/search/volumetexts.h"
+#include "core/data/bytefile.h"
+#include "core/data/cp874.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/textlines.h"
+#include "core/data/uunpak.h"
+#include "core/search/searchproc.h"
+#include "core/search/volumetexts.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,8 +3,8 @@
 // stretch is the longest time the window goes without showing progress.
 //
 // usage: searchprogress_bench LIBRARY     (bench/searchprogress_bench.sh makes one)
-#include "reader/data/libraryfolders.h"
-#include "reader/search/searchproc.h"
+#include "core/data/libraryfolders.h"
+#include "core/search/searchproc.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "controls/textlinemap.h"
 
+#include "core/data/textlines.h"
 #include "platform/thaicodec.h"
-#include "reader/data/textlines.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "controls/tmyrichedit.h"
 
+#include "core/data/thaidigits.h"
 #include "platform/thaicodec.h"
-#include "reader/data/thaidigits.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

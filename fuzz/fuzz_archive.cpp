@@ -1,9 +1,9 @@
 // A whole archive file: its directory, every member's range and stream, and UnpakMember for
 // every member name.
+#include "core/data/bytefile.h"
+#include "core/data/dataerror.h"
+#include "core/data/uunpak.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/bytefile.h"
-#include "reader/data/dataerror.h"
-#include "reader/data/uunpak.h"
 
 #include <set>
 

@@ -1,13 +1,13 @@
 // The single books and the chant books: text archive, contents, heading table and page table,
 // looked up through the units the book view uses. The input replaces one file of one book.
+#include "core/data/chantbooks.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/milinproc.h"
+#include "core/data/puttaproc.h"
+#include "core/data/textlines.h"
+#include "core/data/wisutproc.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/chantbooks.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/milinproc.h"
-#include "reader/data/puttaproc.h"
-#include "reader/data/textlines.h"
-#include "reader/data/wisutproc.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // The canon volume tables as the reading views look them up: contents and heading lines, line to
 // page and page to line, page headers, line to item and item to lines. The input replaces one
 // member of volume 1 (or the item table file) in the fixed library.
+#include "core/data/attaproc.h"
+#include "core/data/canonvolume.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/textlines.h"
+#include "core/data/tipiproc.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/attaproc.h"
-#include "reader/data/canonvolume.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/textlines.h"
-#include "reader/data/tipiproc.h"
 
 #include <algorithm>
 #include <set>

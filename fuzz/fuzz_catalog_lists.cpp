@@ -1,10 +1,10 @@
 // The catalog lists (volume names and chant book names) and the two ways the reader cuts text
 // into lines, which every list, contents file and page header goes through.
+#include "core/data/bytefile.h"
+#include "core/data/cataloglists.h"
+#include "core/data/textlines.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/bytefile.h"
-#include "reader/data/cataloglists.h"
-#include "reader/data/textlines.h"
 
 #include <algorithm>
 

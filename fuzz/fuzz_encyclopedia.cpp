@@ -1,10 +1,10 @@
 // The encyclopedia: the headword list, the article index and every article it points to, as the
 // encyclopedia view reads them. The input replaces one or two of the three files.
+#include "core/data/libraryfolders.h"
+#include "core/data/littleendian.h"
+#include "core/data/saraproc.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/littleendian.h"
-#include "reader/data/saraproc.h"
 
 #include <memory>
 

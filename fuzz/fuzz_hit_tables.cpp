@@ -2,10 +2,10 @@
 // volume and per place, the first hit of a place, stepping and the spans to mark. The table file
 // is the user's and may have changed since the search wrote it, so its bytes are fuzzed; the rows
 // are what a search could have given.
+#include "core/data/libraryfolders.h"
+#include "core/search/hitbrowser.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/search/hitbrowser.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // source file, and one line of a JSON lines import. What the parser accepts must survive the way
 // the reader loads it: text lines stay lines, and names, headings, headers and headwords stay
 // one line each of their string lists.
-#include "reader/data/textlines.h"
+#include "core/data/textlines.h"
 #include "writer/libraryimport.h"
 #include "writer/librarysource.h"
 #include "writer/tablepacking.h"

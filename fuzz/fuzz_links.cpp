@@ -1,12 +1,12 @@
 // The link tables "TA.LNK" and "AT.LNK": every record the file holds, the slots around them, and
 // the jump a view makes to the linked page or item of the other collection.
+#include "core/data/attaproc.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/littleendian.h"
+#include "core/data/tipiproc.h"
+#include "core/data/tlinkaproc.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/attaproc.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/littleendian.h"
-#include "reader/data/tipiproc.h"
-#include "reader/data/tlinkaproc.h"
 
 #include <algorithm>
 #include <climits>

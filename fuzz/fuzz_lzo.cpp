@@ -1,8 +1,8 @@
 // LzoDecompress over any stream and any declared output size: it never writes past the room it
 // is given, and what it gives back survives a round trip through the writer's compressor.
+#include "core/data/uunpak.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/uunpak.h"
 #include "writer/lzocompress.h"
 
 #include <string_view>

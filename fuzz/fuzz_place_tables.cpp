@@ -1,9 +1,9 @@
 // The place tables that map a byte offset of a volume text to its item or page: read whole,
 // searched, and looked up through the cache of the last volume, as the results view does.
+#include "core/data/libraryfolders.h"
+#include "core/search/searchfiles.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/search/searchfiles.h"
 
 #include <algorithm>
 #include <climits>

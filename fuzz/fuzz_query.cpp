@@ -1,6 +1,6 @@
 // The query rules over any query bytes: cutting into phrases, the forms their stars give, the
 // limits and the checks that refuse a query, and the search each valid query runs.
-#include "reader/search/queryrules.h"
+#include "core/search/queryrules.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The guide's RTF reader: any bytes read without fault, runs are never empty nor split where the
 // format does not change, and what the writer can hold reads back the same after writing it.
-#include "reader/data/cp874.h"
-#include "reader/guide/rtfreader.h"
+#include "core/data/cp874.h"
+#include "core/rtf/rtfreader.h"
 #include "writer/demo/rtfwriter.h"
 
 #include <cstddef>

@@ -3,14 +3,14 @@
 // the input: the word index stays that of the library, so single phrases fall back to scanning
 // the text whenever the index knows no such word. The outcome, and browsing its hits, must be the
 // reference search's.
+#include "core/data/libraryfolders.h"
+#include "core/data/uunpak.h"
+#include "core/search/hitbrowser.h"
+#include "core/search/searchproc.h"
+#include "core/search/volumetexts.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/uunpak.h"
-#include "reader/search/hitbrowser.h"
-#include "reader/search/searchproc.h"
-#include "reader/search/volumetexts.h"
-#include "tests/reader/search/reference_search.h"
+#include "tests/core/search/reference_search.h"
 #include "writer/archivewriter.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The search files a single-phrase search reads: the word list, the word index with the packed
 // hit lists of the hit store, and the character counts. The input replaces one of them (or the
 // index and the store together) in the fixed library.
+#include "core/data/libraryfolders.h"
+#include "core/search/searchfiles.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/search/searchfiles.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 // The search history file: parsed from bytes and read from disk alike, written back in a form
 // that reads as the same entries, and cut at the read limit only after a whole line.
+#include "core/search/searchhistory.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
-#include "reader/search/searchhistory.h"
 
 #include <algorithm>
 

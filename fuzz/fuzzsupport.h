@@ -77,7 +77,7 @@ template <typename Call> void Guarded(Call call);
 
 } // namespace palora::fuzz
 
-#include "reader/data/dataerror.h"
+#include "core/data/dataerror.h"
 
 namespace palora::fuzz {
 

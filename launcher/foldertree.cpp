@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -86,7 +87,7 @@ TFolderTree::TFolderTree(QWidget *parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::itemExpanded, this, &TFolderTree::expandNode);
     // Told once the row is selected: a mouse press makes a row current before it selects it,
     // and the choice is read from the selection.
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &TFolderTree::OnChange);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TFolderTree::tellChoice);
     connect(this, &QTreeWidget::itemDoubleClicked, this, &TFolderTree::doubleClicked);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &TFolderTree::refreshFolder);
     m_volumePoll.setInterval(VolumePollMs);
@@ -173,6 +174,10 @@ void TFolderTree::build() {
 }
 
 void TFolderTree::refreshVolumes() {
+    refreshQuietly([this] { refreshVolumeRows(); });
+}
+
+void TFolderTree::refreshVolumeRows() {
     if (m_computer == nullptr)
         return;
     const QList<Volume> volumes = MountedVolumes();
@@ -326,7 +331,30 @@ void TFolderTree::merge(QTreeWidgetItem *node) {
         node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
+// Rows come and go as the disk changes, and the selection with them. What the user chose is
+// told again only when the refresh left another folder chosen: a folder typed meanwhile beside
+// the tree must not be overwritten by the same choice re-selected.
+void TFolderTree::refreshQuietly(const std::function<void()> &refresh) {
+    {
+        const QScopedValueRollback<bool> quiet(m_refreshing, true);
+        refresh();
+    }
+    if (SelectedPath() != m_toldPath)
+        tellChoice();
+}
+
+void TFolderTree::tellChoice() {
+    if (m_refreshing)
+        return;
+    m_toldPath = SelectedPath();
+    emit OnChange();
+}
+
 void TFolderTree::refreshFolder(const QString &folder) {
+    refreshQuietly([this, folder] { refreshFolderRows(folder); });
+}
+
+void TFolderTree::refreshFolderRows(const QString &folder) {
     if (!m_active)
         return;
     QList<QTreeWidgetItem *> nodes;

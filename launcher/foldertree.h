@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace palora::launcher {
 
 // The nodes: the user's home is the root (kind `Desktop`); its first child is the computer
@@ -75,6 +77,10 @@ private:
     void applyText(QTreeWidgetItem *node) const;
     void syncWatches();
     void doubleClicked(QTreeWidgetItem *node);
+    void tellChoice();
+    void refreshQuietly(const std::function<void()> &refresh);
+    void refreshVolumeRows();
+    void refreshFolderRows(const QString &folder);
 
     bool m_active = false;
     FolderOptions m_options;
@@ -82,6 +88,8 @@ private:
     QTreeWidgetItem *m_computer = nullptr;
     QFileSystemWatcher m_watcher;
     QTimer m_volumePoll;
+    bool m_refreshing = false;
+    QString m_toldPath; // the choice last told
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFolderTree::FolderOptions)

@@ -1,6 +1,6 @@
 #include "platform/fontmap.h"
 
-#include "reader/data/cp874.h"
+#include "core/data/cp874.h"
 
 #include <QFontInfo>
 

@@ -1,6 +1,6 @@
 #include "platform/thaicodec.h"
 
-#include "reader/data/cp874.h"
+#include "core/data/cp874.h"
 
 namespace palora::platform {
 

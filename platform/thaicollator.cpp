@@ -43,6 +43,6 @@ bool ThaiLessIgnoringCase(std::string_view a, std::string_view b) {
     return CompareThai(a, b, Qt::CaseInsensitive) < 0;
 }
 
-searchproc::TextOrder ThaiTextOrder() { return ThaiLess; }
+std::function<bool(std::string_view, std::string_view)> ThaiTextOrder() { return ThaiLess; }
 
 } // namespace palora::platform

@@ -3,10 +3,9 @@
 // ties), applied to Windows-874 bytes or to text.
 #pragma once
 
-#include "reader/search/searchproc.h"
-
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 namespace palora::platform {
@@ -21,7 +20,7 @@ int CompareThai(std::string_view a, std::string_view b,
 bool ThaiLess(std::string_view a, std::string_view b);
 bool ThaiLessIgnoringCase(std::string_view a, std::string_view b);
 
-// ThaiLess as the search engine's text order.
-searchproc::TextOrder ThaiTextOrder();
+// ThaiLess as an order the search engine takes for its rows.
+std::function<bool(std::string_view, std::string_view)> ThaiTextOrder();
 
 } // namespace palora::platform

@@ -1,7 +1,7 @@
 #include "writer/archivewriter.h"
 
-#include "reader/data/uunpak.h"
-#include "reader/data/parallel.h"
+#include "core/data/parallel.h"
+#include "core/data/uunpak.h"
 #include "writer/tablepacking.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "writer/filewriter.h"
 
-#include "reader/data/bytefile.h"
+#include "core/data/bytefile.h"
 
 namespace palora::writer {
 

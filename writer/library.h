@@ -1,7 +1,7 @@
 // A whole library in memory, as the writer lays it out on disk. All text is Windows-874 bytes.
 #pragma once
 
-#include "reader/data/canonvolume.h"
+#include "core/data/canonvolume.h"
 #include "writer/tablepacking.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "writer/libraryimport.h"
 
-#include "reader/data/bytefile.h"
-#include "reader/data/cp874.h"
-#include "reader/data/utf8.h"
-#include "reader/data/dataerror.h"
-#include "reader/data/parallel.h"
-#include "reader/data/thaidigits.h"
+#include "core/data/bytefile.h"
+#include "core/data/cp874.h"
+#include "core/data/dataerror.h"
+#include "core/data/parallel.h"
+#include "core/data/thaidigits.h"
+#include "core/data/utf8.h"
 #include "writer/filewriter.h"
 
 #include <algorithm>
@@ -192,7 +192,6 @@ private:
         return value;
     }
 
-
     // A string's UTF-8 with its escapes resolved; raw bytes are passed on as they are.
     std::string string() {
         if (peek() != '"')
@@ -266,7 +265,6 @@ bool Invisible(char32_t cp) {
     return cp == 0x200B || cp == 0x00AD || cp == 0xFEFF || cp == 0x200C || cp == 0x200D ||
            cp == 0x2060;
 }
-
 
 // ---- records ---------------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // source file per volume, one text line per record.
 #pragma once
 
-#include "reader/data/canonvolume.h"
+#include "core/data/canonvolume.h"
 
 #include <cstddef>
 #include <filesystem>

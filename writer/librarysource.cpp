@@ -1,11 +1,11 @@
 #include "writer/librarysource.h"
 
-#include "reader/data/bytefile.h"
-#include "reader/data/cp874.h"
-#include "reader/data/dataerror.h"
-#include "reader/data/tlinkaproc.h"
-#include "reader/data/utf8.h"
-#include "reader/data/parallel.h"
+#include "core/data/bytefile.h"
+#include "core/data/cp874.h"
+#include "core/data/dataerror.h"
+#include "core/data/parallel.h"
+#include "core/data/tlinkaproc.h"
+#include "core/data/utf8.h"
 
 #include <charconv>
 #include <cstdio>
@@ -62,9 +62,8 @@ std::vector<SourceLine> ReadSourceLines(std::string_view utf8) {
         if (text.starts_with("@") && !text.starts_with("@@")) {
             line.marker = true;
             const std::size_t space = text.find_first_of(" \t");
-            line.keyword = std::string(text.substr(1, space == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : space - 1));
+            line.keyword = std::string(text.substr(
+                1, space == std::string_view::npos ? std::string_view::npos : space - 1));
             if (space != std::string_view::npos)
                 line.argument = Trim(text.substr(space));
         } else {
@@ -113,7 +112,8 @@ public:
         std::string_view rest = line.argument;
         while (!rest.empty()) {
             int value = 0;
-            const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+            const auto [end, error] =
+                std::from_chars(rest.data(), rest.data() + rest.size(), value);
             if (error != std::errc() || value < 1)
                 break;
             values.push_back(value);
@@ -228,8 +228,8 @@ BookParse ParseBook(std::string_view utf8, const std::string &file, const BookRu
                     parser.notHere(line, rules.where);
                 const int number = parser.numbers(line, 1)[0];
                 if (pendingPage)
-                    parser.fail(line.number, "page " + std::to_string(pendingPage.number) +
-                                                 " has no lines");
+                    parser.fail(line.number,
+                                "page " + std::to_string(pendingPage.number) + " has no lines");
                 if (number <= lastPage)
                     parser.fail(line.number, "page " + std::to_string(number) +
                                                  " does not come after page " +
@@ -248,8 +248,8 @@ BookParse ParseBook(std::string_view utf8, const std::string &file, const BookRu
                     parser.notHere(line, rules.where);
                 const int number = parser.numbers(line, 1)[0];
                 if (pendingItem)
-                    parser.fail(line.number, "item " + std::to_string(pendingItem.number) +
-                                                 " has no lines");
+                    parser.fail(line.number,
+                                "item " + std::to_string(pendingItem.number) + " has no lines");
                 if (number <= lastItem)
                     parser.fail(line.number, "item " + std::to_string(number) +
                                                  " does not come after item " +

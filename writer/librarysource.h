@@ -16,8 +16,8 @@
 // buddhadhamma.txt, chant/1.txt to chant/4.txt and encyclopedia.txt; any of them may be left out.
 #pragma once
 
-#include "reader/data/canonvolume.h"
-#include "reader/data/singlebook.h"
+#include "core/data/canonvolume.h"
+#include "core/data/singlebook.h"
 #include "writer/library.h"
 
 #include <filesystem>

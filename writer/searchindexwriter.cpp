@@ -1,8 +1,8 @@
 #include "writer/searchindexwriter.h"
 
-#include "reader/data/parallel.h"
-#include "reader/data/textlines.h"
-#include "reader/search/searchfiles.h"
+#include "core/data/parallel.h"
+#include "core/data/textlines.h"
+#include "core/search/searchfiles.h"
 #include "writer/archivewriter.h"
 #include "writer/filewriter.h"
 #include "writer/tablepacking.h"
@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t ShortHitListBytes = 4096;
-
 
 using canon::Collection;
 using searchproc::HitRecordBytes;
@@ -178,10 +177,9 @@ std::string PackPlaceTable(Collection collection, const VolumeWork &work) {
         if (first < 0 || last < first || first >= lines)
             return; // no line of the text
         if (number > MaxPlaceNumber)
-            throw std::length_error(CollectionName(collection) + " volume " +
-                                    std::to_string(work.number) + " has place " +
-                                    std::to_string(number) +
-                                    "; place tables hold numbers up to 65535");
+            throw std::length_error(
+                CollectionName(collection) + " volume " + std::to_string(work.number) +
+                " has place " + std::to_string(number) + "; place tables hold numbers up to 65535");
         const std::size_t end = last + 1 < lines
                                     ? lineStarts[static_cast<std::size_t>(last + 1)] - 1
                                     : volume.text.size() - 1;
@@ -289,8 +287,8 @@ struct HitFiles {
     std::string store;
 };
 
-HitFiles PackHitLists(Collection collection, std::span<VolumeWork> volumes,
-                      std::size_t wordCount, CompressionLevel level) {
+HitFiles PackHitLists(Collection collection, std::span<VolumeWork> volumes, std::size_t wordCount,
+                      CompressionLevel level) {
     // Each worker fills the hits of its volumes from its own cursor per word, which starts
     // after the hits of the same word in earlier workers' volumes: the lists come out ordered
     // by volume, then offset, without sorting.
@@ -364,9 +362,9 @@ HitFiles PackHitLists(Collection collection, std::span<VolumeWork> volumes,
             // LZO1X-999 sets up its large dictionary on every call, which costs far more than
             // it saves on a short list: short lists are packed with LZO1X-1 at either level.
             const std::uint64_t bytes = count * HitRecordBytes;
-            const std::string packed = LzoCompress(
-                std::string_view(records).substr(starts[word] * HitRecordBytes, bytes),
-                bytes < ShortHitListBytes ? CompressionLevel::Fast : level);
+            const std::string packed =
+                LzoCompress(std::string_view(records).substr(starts[word] * HitRecordBytes, bytes),
+                            bytes < ShortHitListBytes ? CompressionLevel::Fast : level);
             packedSizes[word] = static_cast<std::uint32_t>(packed.size());
             run.packed += packed;
         }
@@ -413,13 +411,12 @@ std::string PackCharacterCounts(Collection collection, std::span<const VolumeWor
     return table;
 }
 
-void WriteCollection(const fs::path &bible, Collection collection,
-                     std::span<VolumeWork> volumes, std::size_t wordCount,
-                     CompressionLevel level) {
+void WriteCollection(const fs::path &bible, Collection collection, std::span<VolumeWork> volumes,
+                     std::size_t wordCount, CompressionLevel level) {
     std::vector<ArchiveMember> places;
     for (VolumeWork &work : volumes)
-        places.push_back({searchproc::PlaceMemberName(collection, work.number),
-                          std::move(work.places)});
+        places.push_back(
+            {searchproc::PlaceMemberName(collection, work.number), std::move(work.places)});
     WriteFileAtomically(bible / searchproc::PlaceArchiveFile(collection),
                         PackArchive(places, level));
     WriteFileAtomically(bible / searchproc::CharacterCountsFile(collection),
@@ -471,8 +468,7 @@ void WriteSearchIndex(const fs::path &bible, const Library &library, Compression
     Release(list);
 
     const std::span<VolumeWork> all(volumes);
-    WriteCollection(bible, Collection::Tipitaka, all.first(tipitakaVolumes), words.size(),
-                    level);
+    WriteCollection(bible, Collection::Tipitaka, all.first(tipitakaVolumes), words.size(), level);
     WriteCollection(bible, Collection::Atthakatha, all.subspan(tipitakaVolumes), words.size(),
                     level);
 }

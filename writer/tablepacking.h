@@ -1,7 +1,7 @@
 // Byte layouts of the raw tables: little-endian integers, records packed without padding.
 #pragma once
 
-#include "reader/data/canonvolume.h"
+#include "core/data/canonvolume.h"
 
 #include <cstdint>
 #include <string>

@@ -58,7 +58,7 @@ QRect inkIn(const QImage &image, const QRect &area, const QColor &background) {
 
 // A window with a Thai font and a menu of its own in the menu palette.
 class MenuLooks : public ::testing::Test {
-  public:
+public:
     void SetUp() override {
         QFont font("Kinnari");
         font.setPixelSize(40);

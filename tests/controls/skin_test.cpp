@@ -79,8 +79,8 @@ SkinPieces ColouredPieces() {
     p.b0 = Picture(20, 46, QColor(30, 30, 30));
     p.b1 = Picture(25, 24, QColor(40, 40, 40));
     p.b2 = Picture(10, 46, QColor(50, 50, 50));
-    for (QImage *mask : {&p.t0Mask, &p.t1Mask, &p.t2Mask, &p.m0Mask, &p.m2Mask, &p.b0Mask, &p.b1Mask,
-                         &p.b2Mask})
+    for (QImage *mask :
+         {&p.t0Mask, &p.t1Mask, &p.t2Mask, &p.m0Mask, &p.m2Mask, &p.b0Mask, &p.b1Mask, &p.b2Mask})
         *mask = Mask(1, 1, 255);
     p.t0Mask = Mask(20, 40, 255);
     p.t1Mask = Mask(30, 10, 255);
@@ -125,10 +125,10 @@ TEST(Skin, FramePiecesLandInTheirFixedPlaces) {
 
 TEST(Skin, DoubleScaleDoublesEveryPlacement) {
     SkinPieces pieces = ColouredPieces();
-    for (QImage *image : {&pieces.t0, &pieces.t1, &pieces.t2, &pieces.m0, &pieces.m2, &pieces.b0,
-                          &pieces.b1, &pieces.b2, &pieces.t0Mask, &pieces.t1Mask, &pieces.t2Mask,
-                          &pieces.m0Mask, &pieces.m2Mask, &pieces.b0Mask, &pieces.b1Mask,
-                          &pieces.b2Mask})
+    for (QImage *image :
+         {&pieces.t0, &pieces.t1, &pieces.t2, &pieces.m0, &pieces.m2, &pieces.b0, &pieces.b1,
+          &pieces.b2, &pieces.t0Mask, &pieces.t1Mask, &pieces.t2Mask, &pieces.m0Mask,
+          &pieces.m2Mask, &pieces.b0Mask, &pieces.b1Mask, &pieces.b2Mask})
         *image = image->scaled(image->size() * 2);
     pieces.scale = 2;
     const SkinFrame frame = ComposeSkinFrame(100, 120, Picture(200, 240, Qt::black), pieces);

@@ -51,11 +51,11 @@ QPixmap filled(int width, int height, const QColor &color) {
 
 // Counts the paints a widget receives.
 class PaintCounter : public QObject {
-  public:
+public:
     explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
     int paints = 0;
 
-  protected:
+protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint)
             ++paints;
@@ -65,7 +65,7 @@ class PaintCounter : public QObject {
 
 // A window with two region buttons in the reader's colours and a line edit, shown and active.
 class RegionButton : public ::testing::Test {
-  public:
+public:
     void SetUp() override {
         window.resize(400, 160);
         window.setAutoFillBackground(true);

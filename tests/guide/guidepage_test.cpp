@@ -3,16 +3,16 @@
 // paging through every topic, the topic menus and their items, the demonstrations (frames,
 // pictures, the pointer, the menu afterwards, playing again, closing while they play), the key
 // page, and files that are missing, damaged or named in another case.
-#include "reader/guide/guidepage.h"
+#include "guide/guidepage.h"
 
 #include "controls/menulooks.h"
 #include "controls/readerkeys.h"
 #include "controls/trgnbtn.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/requestcode.h"
-#include "reader/shell/searchbox.h"
+#include "shell/mainwindow.h"
+#include "shell/searchbox.h"
 #include "tests/guide/guidefixture.h"
 #include "tests/shell/shellfixture.h"
+#include "views/requestcode.h"
 
 #include <QAction>
 #include <QApplication>

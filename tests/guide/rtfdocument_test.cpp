@@ -1,6 +1,6 @@
 // A guide text loaded into a QTextDocument: paragraphs, character formats and sizes against the
 // window's font, and bytes that are not RTF.
-#include "reader/guide/rtfdocument.h"
+#include "guide/rtfdocument.h"
 
 #include <QFont>
 #include <QTextBlock>

@@ -183,19 +183,22 @@ TEST_F(FolderTreeTest, FoldersMadeRenamedAndRemovedWhileShownAreFollowed) {
 }
 
 // A folder appearing beside the chosen one (or beside a folder above it) re-sorts the rows; the
-// choice stays where the user put it.
+// choice stays where the user put it, and is not told again (the installer would overwrite the
+// folder typed beside the tree with it).
 TEST_F(FolderTreeTest, AFolderMadeWhileAnotherIsChosenKeepsTheChoice) {
     makeFolders({"top/b/inner"});
     TFolderTree tree;
     tree.setActive(true);
     const QString inner = folder("top/b/inner");
     ASSERT_NE(tree.SelectPath(inner), nullptr);
+    QSignalSpy changes(&tree, &TFolderTree::OnChange);
     for (const char *made : {"top/a", "top/b/a"}) {
         SCOPED_TRACE(made);
         ASSERT_TRUE(QDir().mkpath(folder(made)));
         const QString parent = QFileInfo(folder(made)).path();
         tree.refreshFolder(parent); // as the notice of the change does
         EXPECT_EQ(tree.SelectedPath(), inner);
+        EXPECT_EQ(changes.count(), 0);
     }
 }
 

@@ -1,8 +1,8 @@
 // The user's own files outlive what happens to the process writing them: a writer killed at any
 // moment leaves the earlier history or the new one, never a mix or nothing, and a disk that
 // fills up mid-write leaves the earlier history whole.
-#include "reader/data/dataerror.h"
-#include "reader/search/searchhistory.h"
+#include "core/data/dataerror.h"
+#include "core/search/searchhistory.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>

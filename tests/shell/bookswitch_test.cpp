@@ -1,13 +1,13 @@
 // The open-books switcher in its real modal run over real reading windows: what it lists, how
 // its ticks, "เปิด", Return, a double click, "ยกเลิก" and Esc lay the windows out on the main
 // window's page, the warning beyond two books, and which window ends in front.
-#include "reader/shell/bookswitch.h"
+#include "shell/bookswitch.h"
 
 #include "controls/trgnbtn.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/readingwindow.h"
-#include "reader/views/canonview.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
+#include "views/canonview.h"
+#include "views/readingwindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -68,7 +68,7 @@ Outcome Switch(ReadingWindow *owner, const std::function<void(TfrmBookSwitch *)>
             box->button(QMessageBox::Ok)->click();
         });
     }
-    RunBookSwitch(owner, sortFirst);
+    RunBookSwitch(qobject_cast<TfrmMain *>(owner->window()), owner, sortFirst);
     EXPECT_TRUE(script.allRan()) << script.stepsRun() << " of " << warnings + 1 << " steps ran";
     run.unscripted = script.unscripted();
     return run;
@@ -129,13 +129,13 @@ struct Layout {
 class Reader {
 public:
     TfrmMain *main() const { return shell.main(); }
-    ReadingWindow *window(int index) const { return main()->OpenBooks.windowAt(index); }
+    ReadingWindow *window(int index) const { return main()->openBooks().windowAt(index); }
     QRect page() const { return main()->imgMainPage()->geometry(); }
 
     void open(std::initializer_list<RequestCode> requests) {
         for (RequestCode request : requests)
             shell.openBook(request);
-        ASSERT_EQ(main()->OpenBooks.count(), static_cast<int>(requests.size()));
+        ASSERT_EQ(main()->openBooks().count(), static_cast<int>(requests.size()));
         QTest::qWait(200); // start-up passes; books are open, so no menu opens
     }
     // Tipitaka 1 and 2, Atthakatha 1 and 2: keys "0|…", "1|…", "65536|…", "65537|…" in that
@@ -146,8 +146,8 @@ public:
     }
 
     Layout layout() const {
-        Layout now{main()->CurrentBook, {}, {}};
-        for (int i = 0; i < main()->OpenBooks.count(); ++i) {
+        Layout now{main()->currentBook(), {}, {}};
+        for (int i = 0; i < main()->openBooks().count(); ++i) {
             now.places.push_back(window(i)->geometry());
             now.partners.push_back(window(i)->PartnerIndex);
         }
@@ -192,7 +192,7 @@ class BookSwitch : public ::testing::Test, protected Reader {};
 TEST_F(BookSwitch, ListsTheKeysAfterTheirFirstBarUntickedWithTheCurrentBookHighlighted) {
     open({MakeRequest(TipitakaCollection, 0), MakeRequest(ChantCollection, 0),
           MakeRequest(EncyclopediaCollection, 0)});
-    const OpenBookList &books = main()->OpenBooks;
+    const OpenBookList &books = main()->openBooks();
     const int chant = books.indexOf(QString::number(MakeRequest(ChantCollection, 0)) +
                                     QStringLiteral("|บทสวด : ๑๒ ตำนาน"));
     const int encyclopedia = books.indexOf(QStringLiteral("สารานุกรมพระไตรปิฎก"));
@@ -203,7 +203,7 @@ TEST_F(BookSwitch, ListsTheKeysAfterTheirFirstBarUntickedWithTheCurrentBookHighl
 
     for (int current = 0; current < books.count(); ++current) {
         SCOPED_TRACE(current);
-        main()->CurrentBook = current;
+        main()->setCurrentBook(current);
         QStringList lines;
         int highlighted = -2;
         qsizetype ticked = -1;
@@ -239,7 +239,7 @@ TEST_F(BookSwitch, TheCanonViewsButtonRunsIt) {
         Click(s->btnOpen);
     });
     QTimer::singleShot(0, canon->btnBookSwitch, &QToolButton::click);
-    EXPECT_TRUE(script.runUntil([&] { return seen && main()->CurrentBook == 0; }));
+    EXPECT_TRUE(script.runUntil([&] { return seen && main()->currentBook() == 0; }));
     expectFullSize(0);
     EXPECT_EQ(front(), window(0));
 }
@@ -252,7 +252,7 @@ TEST_F(BookSwitch, TheHighlightedBookIsScrolledIntoView) {
           MakeRequest(BuddhadhammaCollection, 0), MakeRequest(ChantCollection, 0),
           MakeRequest(ChantCollection, 1), MakeRequest(ChantCollection, 2),
           MakeRequest(ChantCollection, 3), MakeRequest(EncyclopediaCollection, 0)});
-    main()->CurrentBook = 11;
+    main()->setCurrentBook(11);
     bool inView = false;
     Switch(window(0), [&](TfrmBookSwitch *s) {
         inView = List(s)->viewport()->rect().contains(LineRect(s, 11));
@@ -264,17 +264,17 @@ TEST_F(BookSwitch, TheButtonsThatAskForItSortTheListFirst) {
     open({MakeRequest(TipitakaCollection, 0), MakeRequest(TipitakaCollection, 1)});
     // An entry out of order, as a list that nobody sorted since would hold it.
     const QString early = QStringLiteral("0|กข");
-    auto *late = new ReadingWindow("frmBodyHNCNT", main());
+    auto *late = new ReadingWindow(main(), "frmBodyHNCNT", main());
     main()->placeInBookArea(late);
     late->show();
-    main()->OpenBooks.add(early, late);
-    OpenBookList sorted = main()->OpenBooks;
+    main()->openBooks().add(early, late);
+    OpenBookList sorted = main()->openBooks();
     sorted.sort();
     ASSERT_EQ(sorted.at(0).key, early);
 
     for (const bool sortFirst : {false, true}) {
         SCOPED_TRACE(sortFirst);
-        main()->CurrentBook = 0;
+        main()->setCurrentBook(0);
         QString first;
         Switch(
             window(0), [&](TfrmBookSwitch *s) { first = List(s)->item(0)->text(); }, 0, sortFirst);
@@ -287,13 +287,13 @@ TEST_F(BookSwitch, NothingTickedBringsTheHighlightedBookToFullSize) {
           MakeRequest(AtthakathaCollection, 0)});
     halve(2, 1);
     window(0)->raise();
-    main()->CurrentBook = 2;
+    main()->setCurrentBook(2);
     const Outcome run = Switch(window(2), [&](TfrmBookSwitch *s) {
         EXPECT_EQ(s->highlightedLine(), 2);
         Click(s->btnOpen);
     });
     EXPECT_TRUE(run.closedByItself);
-    EXPECT_EQ(main()->CurrentBook, 2);
+    EXPECT_EQ(main()->currentBook(), 2);
     expectFullSize(2);
     EXPECT_EQ(front(), window(2));
 }
@@ -315,7 +315,7 @@ TEST_F(BookSwitch, OneTickedBookGoesFullSizeWhateverTheHighlightAndItsFormerPart
         Click(s->btnOpen);
     });
     EXPECT_TRUE(run.closedByItself);
-    EXPECT_EQ(main()->CurrentBook, 1);
+    EXPECT_EQ(main()->currentBook(), 1);
     expectFullSize(1);
     EXPECT_EQ(window(2)->geometry(), lowerHalf);
     EXPECT_EQ(window(2)->PartnerIndex, 1);
@@ -369,7 +369,7 @@ TEST(BookSwitchSplit, TwoTickedBooksShareThePageTheLowerIndexAbove) {
         EXPECT_EQ(b->geometry(), QRect(wasB.x(), page.top() + 50 + half, wasB.width(), half));
         EXPECT_EQ(a->PartnerIndex, c.lower);
         EXPECT_EQ(b->PartnerIndex, c.upper);
-        EXPECT_EQ(reader.main()->CurrentBook, c.upper);
+        EXPECT_EQ(reader.main()->currentBook(), c.upper);
         EXPECT_TRUE(a->isVisible());
         EXPECT_TRUE(b->isVisible());
         EXPECT_TRUE(reader.inFrontOf(a, b));
@@ -496,7 +496,7 @@ TEST_F(BookSwitch, ReturnPressesAFocusedButtonAndOpensFromAnywhereElse) {
             window(i)->PartnerIndex = -1;
         }
         halve(1, 2);
-        main()->CurrentBook = 3;
+        main()->setCurrentBook(3);
         const Layout before = layout();
         const Outcome run = Switch(window(3), [&](TfrmBookSwitch *s) {
             // Line 1 ticked from the keyboard: up from the highlighted line 3, Space.
@@ -510,7 +510,7 @@ TEST_F(BookSwitch, ReturnPressesAFocusedButtonAndOpensFromAnywhereElse) {
         });
         EXPECT_TRUE(run.closedByItself);
         if (c.opens) {
-            EXPECT_EQ(main()->CurrentBook, 1);
+            EXPECT_EQ(main()->currentBook(), 1);
             expectFullSize(1);
             EXPECT_EQ(front(), window(1));
         } else {
@@ -539,7 +539,7 @@ TEST_F(BookSwitch, CancelAndEscChangeNothingAndTheCurrentBookComesToTheFront) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        main()->CurrentBook = 2;
+        main()->setCurrentBook(2);
         window(0)->raise();
         const Layout before = layout();
         const Outcome run = Switch(window(2), [&](TfrmBookSwitch *s) {

@@ -1,16 +1,16 @@
 // The book catalog driven through its real window over a library written by the real writer:
 // what each collection lists, how the focus, clicks, Return, double clicks, Tab and Esc move it
 // between its plain list and a volume's contents, and the request it leaves behind.
-#include "reader/shell/catalog.h"
+#include "shell/catalog.h"
 
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "platform/fontmap.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/requestcode.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
+#include "views/requestcode.h"
 #include "writer/librarywriter.h"
 
 #include <QApplication>
@@ -187,8 +187,8 @@ protected:
     // The catalog as the catalog request opens it.
     void openCatalog() {
         delete catalog;
-        main().Request = CatalogRequest;
-        main().RequestArg = -1;
+        main().setRequest(CatalogRequest);
+        main().setRequestArg(-1);
         catalog = new TfrmCntBook(&main());
         catalog->open();
         ASSERT_TRUE(QTest::qWaitForWindowActive(catalog));
@@ -256,7 +256,7 @@ TEST_F(CatalogWindow, OpensOnTheTipitakaVolumesWithBothButtonsDisabled) {
     EXPECT_EQ(catalog->selectedLine(), -1);
     expectStripDisabled();
     EXPECT_EQ(focused(), catalog->btnTripiList);
-    EXPECT_EQ(main().Request, CatalogRequest);
+    EXPECT_EQ(main().request(), CatalogRequest);
 }
 
 TEST_F(CatalogWindow, PlacesEveryControlAsDesigned) {
@@ -361,7 +361,7 @@ TEST_F(CatalogWindow, TabReloadsTheListAtEveryCollectionButtonInTabOrder) {
     EXPECT_EQ(focused(), catalog->lsbBookIndex);
     type(Qt::Key_Backtab);
     EXPECT_EQ(focused(), catalog->btnClose);
-    EXPECT_EQ(main().Request, CatalogRequest);
+    EXPECT_EQ(main().request(), CatalogRequest);
 }
 
 struct CollectionCase {
@@ -430,8 +430,8 @@ TEST_F(CatalogWindow, ReturnAfterClickingAtthakathaOpensItsFirstVolume) {
     expectStripDisabled();
     type(Qt::Key_Return);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 0x10000u);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), 0x10000u);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 TEST_F(CatalogWindow, ReturnOpensTheLineTheKeyboardSelectedWhileContentsAreOffered) {
@@ -444,8 +444,8 @@ TEST_F(CatalogWindow, ReturnOpensTheLineTheKeyboardSelectedWhileContentsAreOffer
     EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
     type(Qt::Key_Return);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 1u);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), 1u);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 TEST_F(CatalogWindow, TheThirdTipitakaVolumeOpensAtItsStart) {
@@ -454,8 +454,8 @@ TEST_F(CatalogWindow, TheThirdTipitakaVolumeOpensAtItsStart) {
     clickLine(2);
     click(&TfrmCntBook::btnOpenBook);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 2u);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), 2u);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 enum class Gesture { OpenButton, DoubleClick, Return };
@@ -498,8 +498,8 @@ TEST_P(CatalogContents, OpensTheVolumeAtTheChosenHeading) {
     case Gesture::Return: type(Qt::Key_Return); break;
     }
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, c.request);
-    EXPECT_EQ(main().RequestArg, c.heading);
+    EXPECT_EQ(main().request(), c.request);
+    EXPECT_EQ(main().requestArg(), c.heading);
 }
 
 // clang-format off
@@ -525,8 +525,8 @@ TEST_F(CatalogWindow, ReturnInContentsBeforeAHeadingIsChosenOpensTheVolumeAtItsS
     ASSERT_EQ(catalog->selectedLine(), -1);
     type(Qt::Key_Return);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 2u);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), 2u);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 struct ChoiceCase {
@@ -557,8 +557,8 @@ TEST_P(CatalogChoice, LeavesTheRequestForTheChosenLine) {
     case Gesture::Return: type(Qt::Key_Return); break;
     }
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, c.request);
-    EXPECT_EQ(main().RequestArg, c.requestArg);
+    EXPECT_EQ(main().request(), c.request);
+    EXPECT_EQ(main().requestArg(), c.requestArg);
 }
 
 std::vector<Qt::Key> Downs(int count) {
@@ -605,8 +605,8 @@ TEST_F(CatalogWindow, VisuddhimaggaContentsKeepTheHeadingsAndPassTheLineOfTheCon
     EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
     click(&TfrmCntBook::btnOpenBook);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 0x30001u);
-    EXPECT_EQ(main().RequestArg, 2);
+    EXPECT_EQ(main().request(), 0x30001u);
+    EXPECT_EQ(main().requestArg(), 2);
 }
 
 // Tab from a volume's contents reaches the Buddhadhamma button, which ends contents mode and
@@ -632,8 +632,8 @@ TEST_F(CatalogWindow, TabbingOntoAnotherCollectionLeavesContentsMode) {
     EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
     click(&TfrmCntBook::btnOpenBook);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 0x70002u);
-    EXPECT_EQ(main().RequestArg, 3);
+    EXPECT_EQ(main().request(), 0x70002u);
+    EXPECT_EQ(main().requestArg(), 3);
 }
 
 // With the caption gone, "เปิด" no longer knows the list for Milindapanha's headings: the
@@ -655,8 +655,8 @@ TEST_F(CatalogWindow, TabbingToCloseEmptiesTheCaptionAndMilindapanhaThenOpensAtI
     EXPECT_EQ(catalog->selectedLine(), 1);
     type(Qt::Key_Return);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 0x20001u);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), 0x20001u);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 TEST_F(CatalogWindow, EscOrCloseLeavesTheCatalogRequest) {
@@ -693,8 +693,8 @@ TEST_F(CatalogWindow, EscOrCloseLeavesTheCatalogRequest) {
         openCatalog();
         gesture();
         EXPECT_TRUE(closedWith(QDialog::Rejected));
-        EXPECT_EQ(main().Request, CatalogRequest);
-        EXPECT_EQ(main().RequestArg, -1);
+        EXPECT_EQ(main().request(), CatalogRequest);
+        EXPECT_EQ(main().requestArg(), -1);
     }
 }
 
@@ -712,8 +712,8 @@ TEST_F(CatalogWindow, NoLineSelectedOutsideContentsPostsNothingAndKeepsTheWindow
     EXPECT_TRUE(catalog->isVisible());
     doubleClickAt(belowTheLines());
     EXPECT_TRUE(catalog->isVisible());
-    EXPECT_EQ(main().Request, CatalogRequest);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), CatalogRequest);
+    EXPECT_EQ(main().requestArg(), -1);
 
     // The first arrow key selects the first line.
     type(Qt::Key_Down);
@@ -724,8 +724,8 @@ TEST_F(CatalogWindow, NoLineSelectedOutsideContentsPostsNothingAndKeepsTheWindow
     EXPECT_EQ(catalog->selectedLine(), 0);
     type(Qt::Key_Return);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, 0u);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), 0u);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 struct MissingListCase {
@@ -764,8 +764,8 @@ TEST_P(CatalogMissingList, IsToldByNameAndTheWindowStaysUsable) {
     Settle();
     EXPECT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(main().Request, c.nextRequest);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), c.nextRequest);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 // clang-format off
@@ -809,8 +809,8 @@ TEST_F(CatalogWindow, AMissingContentsOrWordListLeavesTheListEmptyWithoutAMessag
 // The catalog request shows the window modally and leaves Request as the window left it.
 TEST_F(CatalogWindow, TheCatalogRequestRunsTheWindowModally) {
     writeLibrary();
-    main().Request = CatalogRequest;
-    main().RequestArg = -1;
+    main().setRequest(CatalogRequest);
+    main().setRequestArg(-1);
     QStringList shown;
     test::ModalScript script;
     script.then<TfrmCntBook>([&](TfrmCntBook *window) {
@@ -823,8 +823,8 @@ TEST_F(CatalogWindow, TheCatalogRequestRunsTheWindowModally) {
     EXPECT_TRUE(script.allRan());
     EXPECT_EQ(script.unscripted(), 0);
     EXPECT_EQ(shown, TipitakaNames);
-    EXPECT_EQ(main().Request, CatalogRequest);
-    EXPECT_EQ(main().RequestArg, -1);
+    EXPECT_EQ(main().request(), CatalogRequest);
+    EXPECT_EQ(main().requestArg(), -1);
 }
 
 } // namespace

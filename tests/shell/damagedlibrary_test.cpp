@@ -1,12 +1,12 @@
 // The reader over a library with one damaged file: opening every book that reads the file and
 // searching its collection ends with the book shown or a message naming the file, and the
 // reader stays usable.
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/requestcode.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/damagedfiles.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
+#include "views/requestcode.h"
 #include "writer/librarywriter.h"
 
 #include <QMessageBox>
@@ -85,10 +85,10 @@ TEST_P(DamagedLibrary, EveryBookOpensOrNamesTheFile) {
         if (relative.starts_with("bible/") || relative.starts_with("link/")) {
             for (const int collection : {0, 1}) {
                 act([&] {
-                    shell.main()->SearchText = QStringLiteral("บรรทัด");
-                    shell.main()->SearchVolume = 999;
-                    shell.main()->Request = SearchRequest;
-                    shell.main()->RequestArg = collection;
+                    shell.main()->setSearchText(QStringLiteral("บรรทัด"));
+                    shell.main()->setSearchVolume(999);
+                    shell.main()->setRequest(SearchRequest);
+                    shell.main()->setRequestArg(collection);
                     shell.main()->RunRequest();
                 });
             }

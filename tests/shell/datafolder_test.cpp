@@ -1,5 +1,5 @@
 // Where the reader looks for its library, and what it says when there is none.
-#include "reader/shell/datafolder.h"
+#include "shell/datafolder.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
 #include "writer/librarywriter.h"

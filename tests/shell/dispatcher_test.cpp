@@ -1,18 +1,18 @@
 // RunRequest over a library: keys and their order, one window per book, headings, the
 // encyclopedia and chant branches, the catalog hand-over, and errors that end one request only.
 #include "controls/tmyrichedit.h"
-#include "reader/data/canonvolume.h"
-#include "reader/data/cp874.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/shell/catalog.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/readingwindow.h"
-#include "reader/views/canonview.h"
-#include "reader/views/plainview.h"
-#include "reader/views/saraview.h"
+#include "core/data/canonvolume.h"
+#include "core/data/cp874.h"
+#include "core/data/libraryfolders.h"
+#include "shell/catalog.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
+#include "views/canonview.h"
+#include "views/plainview.h"
+#include "views/readingwindow.h"
+#include "views/saraview.h"
 #include "writer/librarywriter.h"
 
 #include <QApplication>
@@ -30,12 +30,12 @@ class Dispatcher : public ::testing::Test {
 protected:
     TfrmMain *main() const { return shell.main(); }
     void request(RequestCode code, int argument = -1) {
-        main()->Request = code;
-        main()->RequestArg = argument;
+        main()->setRequest(code);
+        main()->setRequestArg(argument);
         main()->RunRequest();
     }
     views::TfrmBodyHCNT *canon(int index) const {
-        return qobject_cast<views::TfrmBodyHCNT *>(main()->OpenBooks.windowAt(index));
+        return qobject_cast<views::TfrmBodyHCNT *>(main()->openBooks().windowAt(index));
     }
     int headingLine(canon::Collection collection, int volume, int heading) const {
         return canon::HeadingLine(palora::BibleFolder(main()->appPathBytes()), collection, volume,
@@ -48,12 +48,12 @@ protected:
 TEST_F(Dispatcher, AnOpenBookIsBroughtForwardAndMovedToTheHeading) {
     request(MakeRequest(TipitakaCollection, 1));
     request(MakeRequest(AtthakathaCollection, 0));
-    ASSERT_EQ(main()->OpenBooks.count(), 2);
+    ASSERT_EQ(main()->openBooks().count(), 2);
     const auto *first = canon(0);
     request(MakeRequest(TipitakaCollection, 1), 1);
-    EXPECT_EQ(main()->OpenBooks.count(), 2) << "no second window";
+    EXPECT_EQ(main()->openBooks().count(), 2) << "no second window";
     EXPECT_EQ(canon(0), first);
-    EXPECT_EQ(main()->CurrentBook, 0);
+    EXPECT_EQ(main()->currentBook(), 0);
     EXPECT_EQ(canon(0)->reBody->textCursor().blockNumber(),
               headingLine(canon::Collection::Tipitaka, 2, 1));
 }
@@ -61,10 +61,10 @@ TEST_F(Dispatcher, AnOpenBookIsBroughtForwardAndMovedToTheHeading) {
 TEST_F(Dispatcher, KeysAreTheRequestThenTheVolumesNameAndSortAsText) {
     request(MakeRequest(TipitakaCollection, 1));
     request(MakeRequest(TipitakaCollection, 0));
-    ASSERT_EQ(main()->OpenBooks.count(), 2);
-    EXPECT_EQ(main()->OpenBooks.at(0).key, QStringLiteral("0|พระวินัยปิฎก เล่ม ๑"));
-    EXPECT_EQ(main()->OpenBooks.at(1).key, QStringLiteral("1|พระวินัยปิฎก เล่ม ๒"));
-    EXPECT_EQ(main()->CurrentBook, 0);
+    ASSERT_EQ(main()->openBooks().count(), 2);
+    EXPECT_EQ(main()->openBooks().at(0).key, QStringLiteral("0|พระวินัยปิฎก เล่ม ๑"));
+    EXPECT_EQ(main()->openBooks().at(1).key, QStringLiteral("1|พระวินัยปิฎก เล่ม ๒"));
+    EXPECT_EQ(main()->currentBook(), 0);
     EXPECT_EQ(canon(0)->lbBookName->text(), QStringLiteral("พระวินัยปิฎก เล่ม ๑"));
 }
 
@@ -80,29 +80,29 @@ TEST(DispatcherOrder, VolumeTenSortsBeforeVolumeNine) {
     writer::WriteLibrary(shell.appPath().toStdString(), library, {writer::CompressionLevel::Fast});
     shell.openBook(MakeRequest(TipitakaCollection, 9));
     shell.openBook(MakeRequest(TipitakaCollection, 10));
-    ASSERT_EQ(shell.main()->OpenBooks.count(), 2);
-    EXPECT_TRUE(shell.main()->OpenBooks.at(0).key.startsWith(QStringLiteral("10|")));
-    EXPECT_TRUE(shell.main()->OpenBooks.at(1).key.startsWith(QStringLiteral("9|")));
-    EXPECT_EQ(shell.main()->CurrentBook, 0);
+    ASSERT_EQ(shell.main()->openBooks().count(), 2);
+    EXPECT_TRUE(shell.main()->openBooks().at(0).key.startsWith(QStringLiteral("10|")));
+    EXPECT_TRUE(shell.main()->openBooks().at(1).key.startsWith(QStringLiteral("9|")));
+    EXPECT_EQ(shell.main()->currentBook(), 0);
 }
 
 TEST_F(Dispatcher, CanonRequestsSetTheSearchCollection) {
-    main()->SearchCollection = 1;
+    main()->setSearchCollection(1);
     request(MakeRequest(TipitakaCollection, 0));
-    EXPECT_EQ(main()->SearchCollection, 0);
+    EXPECT_EQ(main()->searchCollection(), 0);
     request(MakeRequest(AtthakathaCollection, 1));
-    EXPECT_EQ(main()->SearchCollection, 1);
+    EXPECT_EQ(main()->searchCollection(), 1);
 }
 
 TEST_F(Dispatcher, SingleBooksOpenAtTheTopOrAtAHeading) {
     request(MakeRequest(VisuddhimaggaCollection, 0));
-    ASSERT_EQ(main()->OpenBooks.count(), 1);
-    EXPECT_EQ(main()->OpenBooks.at(0).key, QStringLiteral("วิสุทธิมรรค"));
+    ASSERT_EQ(main()->openBooks().count(), 1);
+    EXPECT_EQ(main()->openBooks().at(0).key, QStringLiteral("วิสุทธิมรรค"));
     EXPECT_EQ(canon(0)->reBody->FirstRow(), 0);
     request(MakeRequest(BuddhadhammaCollection, 3), 1);
-    const int open = main()->OpenBooks.indexOf(QStringLiteral("พุทธธรรม"));
+    const int open = main()->openBooks().indexOf(QStringLiteral("พุทธธรรม"));
     ASSERT_GE(open, 0);
-    EXPECT_EQ(main()->CurrentBook, open);
+    EXPECT_EQ(main()->currentBook(), open);
     EXPECT_EQ(canon(open)->reBody->textCursor().blockNumber(), 5) << "heading 1 is at line 5";
 }
 
@@ -112,29 +112,29 @@ TEST_F(Dispatcher, TheEncyclopediaSelectsTheHeadwordAskedFor) {
         ModalScript startupMenu;
         request(MakeRequest(EncyclopediaCollection, 1));
     }
-    ASSERT_EQ(main()->OpenBooks.count(), 1);
-    EXPECT_EQ(main()->OpenBooks.at(0).key, QStringLiteral("สารานุกรมพระไตรปิฎก"));
-    auto *sara = qobject_cast<views::TfrmSara *>(main()->OpenBooks.windowAt(0));
+    ASSERT_EQ(main()->openBooks().count(), 1);
+    EXPECT_EQ(main()->openBooks().at(0).key, QStringLiteral("สารานุกรมพระไตรปิฎก"));
+    auto *sara = qobject_cast<views::TfrmSara *>(main()->openBooks().windowAt(0));
     ASSERT_NE(sara, nullptr);
     EXPECT_EQ(sara->lsbWord->currentRow(), 1);
     request(MakeRequest(EncyclopediaCollection, 2));
-    EXPECT_EQ(main()->OpenBooks.count(), 1);
+    EXPECT_EQ(main()->openBooks().count(), 1);
     EXPECT_EQ(sara->lsbWord->currentRow(), 2);
     EXPECT_TRUE(sara->reBody->toPlainText().startsWith(QStringLiteral("วินัย")));
 }
 
 TEST_F(Dispatcher, ChantBooksOpenUnderTheirTitlesAndAFifthOpensNothing) {
     request(MakeRequest(ChantCollection, 2));
-    ASSERT_EQ(main()->OpenBooks.count(), 1);
-    EXPECT_EQ(main()->OpenBooks.at(0).key,
+    ASSERT_EQ(main()->openBooks().count(), 1);
+    EXPECT_EQ(main()->openBooks().at(0).key,
               QString::number(0x50002) + QStringLiteral("|บทสวด : ปาฏิโมกข์"));
-    auto *plain = qobject_cast<views::TfrmBodyHNCNT *>(main()->OpenBooks.windowAt(0));
+    auto *plain = qobject_cast<views::TfrmBodyHNCNT *>(main()->openBooks().windowAt(0));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->lbBookName->text(), QStringLiteral("บทสวด : ปาฏิโมกข์"));
     request(MakeRequest(ChantCollection, 2));
-    EXPECT_EQ(main()->OpenBooks.count(), 1);
+    EXPECT_EQ(main()->openBooks().count(), 1);
     request(MakeRequest(ChantCollection, 4));
-    EXPECT_EQ(main()->OpenBooks.count(), 1) << "there are four chant books";
+    EXPECT_EQ(main()->openBooks().count(), 1) << "there are four chant books";
 }
 
 TEST_F(Dispatcher, ACatalogClosedWithoutAChoiceLeavesTheRequest) {
@@ -147,8 +147,8 @@ TEST_F(Dispatcher, ACatalogClosedWithoutAChoiceLeavesTheRequest) {
     shell.openBook(MakeRequest(TipitakaCollection, 0)); // so that no main menu interferes
     request(CatalogRequest);
     EXPECT_TRUE(script.runUntil([&] { return catalogSeen; }));
-    EXPECT_EQ(main()->Request, CatalogRequest);
-    EXPECT_EQ(main()->OpenBooks.count(), 1);
+    EXPECT_EQ(main()->request(), CatalogRequest);
+    EXPECT_EQ(main()->openBooks().count(), 1);
 }
 
 TEST_F(Dispatcher, FileErrorsEndTheRequestWithAMessageNamingTheFile) {
@@ -180,11 +180,11 @@ TEST_F(Dispatcher, FileErrorsEndTheRequestWithAMessageNamingTheFile) {
             message = box->text();
             box->accept();
         });
-        const int before = main()->OpenBooks.count();
+        const int before = main()->openBooks().count();
         QTimer::singleShot(0, [&] { request(c.request); });
         EXPECT_TRUE(script.runUntil([&] { return !message.isEmpty(); }));
         EXPECT_TRUE(message.contains(c.shown)) << message.toStdString();
-        EXPECT_EQ(main()->OpenBooks.count(), before);
+        EXPECT_EQ(main()->openBooks().count(), before);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(main()->findChildren<ReadingWindow *>().size(), before)
             << "no window is left behind, not even a hidden one";

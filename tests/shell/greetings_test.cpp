@@ -1,12 +1,12 @@
 // The greeting windows: the text picture's layout, the portrait for the screen, the preface's
 // sound and its end, the check boxes that store their state at once, the donor board, missing
 // files told with the window kept, and the order at start-up.
-#include "reader/shell/greetings.h"
+#include "shell/greetings.h"
 
 #include "controls/trgnbtn.h"
 #include "controls/tshowboard.h"
 #include "platform/settings.h"
-#include "reader/shell/mainwindow.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
 #include "writer/demo/greetings.h"

@@ -2,16 +2,16 @@
 // modifiers, and that the key still reaches the focused control.
 #include "controls/tmyrichedit.h"
 #include "controls/trgnbtn.h"
-#include "reader/shell/catalog.h"
-#include "reader/shell/contentpicker.h"
-#include "reader/shell/mainmenu.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/msgbox.h"
-#include "reader/shell/readingwindow.h"
-#include "reader/shell/searchbox.h"
-#include "reader/views/canonview.h"
-#include "reader/views/saraview.h"
+#include "shell/catalog.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "shell/msgbox.h"
+#include "shell/searchbox.h"
 #include "tests/shell/shellfixture.h"
+#include "views/canonview.h"
+#include "views/contentpicker.h"
+#include "views/readingwindow.h"
+#include "views/saraview.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -48,7 +48,7 @@ TEST_F(Keyboard, KeysOpenTheirWindowsWhateverTheModifiers) {
         {Qt::Key_F2, Qt::ShiftModifier, "palora::shell::TfrmCntBook"},
         {Qt::Key_F2, Qt::ControlModifier, "palora::shell::TfrmCntBook"},
         {Qt::Key_Escape, Qt::NoModifier, "palora::shell::TfrmMainMenu"},
-        {Qt::Key_F3, Qt::NoModifier, "palora::shell::TfrmContent"},
+        {Qt::Key_F3, Qt::NoModifier, "palora::views::TfrmContent"},
         {Qt::Key_F12, Qt::NoModifier, "palora::shell::TfrmMsgBox"},
     };
     for (const Case &c : cases) {
@@ -62,7 +62,7 @@ TEST_F(Keyboard, KeysOpenTheirWindowsWhateverTheModifiers) {
         QTimer::singleShot(0, [&] { TypeKey(main(), c.key, c.modifiers); });
         EXPECT_TRUE(script.runUntil([&] { return !seen.isEmpty(); }));
         EXPECT_EQ(seen.toStdString(), c.expected);
-        EXPECT_EQ(main()->OpenBooks.count(), 1) << "F12 answered no leaves the book open";
+        EXPECT_EQ(main()->openBooks().count(), 1) << "F12 answered no leaves the book open";
     }
 }
 
@@ -72,18 +72,18 @@ TEST_F(Keyboard, BookKeysDoNothingWithoutABook) {
     for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F9, Qt::Key_F10})
         main()->FormKeyDown(key);
     script.runUntil({}, 100);
-    EXPECT_EQ(main()->CurrentBook, -1);
-    EXPECT_TRUE(main()->OpenBooks.isEmpty());
+    EXPECT_EQ(main()->currentBook(), -1);
+    EXPECT_TRUE(main()->openBooks().isEmpty());
 }
 
 TEST_F(Keyboard, F8MinimisesAndF10ClosesTheWindowInFront) {
     openTipitaka();
     shell.openBook(MakeRequest(EncyclopediaCollection, 0));
-    ASSERT_EQ(main()->OpenBooks.count(), 2);
+    ASSERT_EQ(main()->openBooks().count(), 2);
     ASSERT_NE(qobject_cast<views::TfrmSara *>(main()->currentWindow()), nullptr);
     main()->FormKeyDown(Qt::Key_F10);
-    EXPECT_EQ(main()->OpenBooks.count(), 1) << "the encyclopedia closed through its own button";
-    EXPECT_EQ(main()->OpenBooks.indexOf(QStringLiteral("สารานุกรมพระไตรปิฎก")), -1);
+    EXPECT_EQ(main()->openBooks().count(), 1) << "the encyclopedia closed through its own button";
+    EXPECT_EQ(main()->openBooks().indexOf(QStringLiteral("สารานุกรมพระไตรปิฎก")), -1);
     main()->FormKeyDown(Qt::Key_F8);
     EXPECT_TRUE(main()->isMinimized());
 }
@@ -95,7 +95,7 @@ TEST_F(Keyboard, F4DoesNothingWhereTheCompareButtonIsHidden) {
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->compareShown());
     main()->FormKeyDown(Qt::Key_F4);
-    EXPECT_EQ(main()->OpenBooks.count(), 1);
+    EXPECT_EQ(main()->openBooks().count(), 1);
 }
 
 // A key pressed on the real window acts once, whether the text had been clicked before or the
@@ -166,23 +166,23 @@ TEST(KeyboardOnTheRealWindow, AfterF10TheBookThatStaysTakesTheKeys) {
     fixture.openBook(MakeRequest(TipitakaCollection, 0));
     fixture.openBook(MakeRequest(TipitakaCollection, 1));
     QTest::qWait(200);
-    ASSERT_EQ(m->OpenBooks.count(), 2);
-    ReadingWindow *upper = m->OpenBooks.windowAt(0);
-    ReadingWindow *lower = m->OpenBooks.windowAt(1);
+    ASSERT_EQ(m->openBooks().count(), 2);
+    ReadingWindow *upper = m->openBooks().windowAt(0);
+    ReadingWindow *lower = m->openBooks().windowAt(1);
     upper->PartnerIndex = 1;
     lower->PartnerIndex = 0;
     const QRect area = m->bookArea();
     upper->setGeometry(area.x(), area.y(), area.width(), area.height() / 2);
     lower->setGeometry(area.x(), area.y() + area.height() / 2, area.width(), area.height() / 2);
     upper->show();
-    m->CurrentBook = 0; // a pair stands under its lower index, the upper window
+    m->setCurrentBook(0); // a pair stands under its lower index, the upper window
     QTest::mouseClick(qobject_cast<views::TfrmBodyHCNT *>(upper)->reBody->viewport(),
                       Qt::LeftButton, {}, QPoint(40, 20));
     test::PressKey(m, Qt::Key_F10);
-    ASSERT_EQ(m->OpenBooks.count(), 1);
-    auto *survivor = qobject_cast<views::TfrmBodyHCNT *>(m->OpenBooks.windowAt(0));
+    ASSERT_EQ(m->openBooks().count(), 1);
+    auto *survivor = qobject_cast<views::TfrmBodyHCNT *>(m->openBooks().windowAt(0));
     ASSERT_NE(survivor, nullptr);
-    EXPECT_EQ(m->CurrentBook, 0);
+    EXPECT_EQ(m->currentBook(), 0);
     ASSERT_EQ(survivor->reBody->FirstRow(), 0);
     EXPECT_EQ(m->focusWidget(), survivor->reBody);
     test::PressKey(m, Qt::Key_PageDown);

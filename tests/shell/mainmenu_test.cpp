@@ -1,18 +1,18 @@
 // The main menu as the reader runs it: opened by the main window's start-up, Esc and the closing
 // of the last book, over a small library, with its buttons and keys handing their jobs on.
-#include "reader/shell/mainmenu.h"
+#include "shell/mainmenu.h"
 
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
+#include "guide/guidepage.h"
 #include "platform/fontmap.h"
 #include "platform/picturelibrary.h"
-#include "reader/guide/guidepage.h"
-#include "reader/shell/catalog.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/msgbox.h"
-#include "reader/shell/readingwindow.h"
+#include "shell/catalog.h"
+#include "shell/mainwindow.h"
+#include "shell/msgbox.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
+#include "views/readingwindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,8 +49,8 @@ protected:
     // Opens the first Tipitaka volume before start-up, so that no menu opens by itself.
     void openABook() {
         shell.openBook(MakeRequest(TipitakaCollection, 0));
-        ASSERT_EQ(main()->OpenBooks.count(), 1);
-        ASSERT_EQ(main()->CurrentBook, 0);
+        ASSERT_EQ(main()->openBooks().count(), 1);
+        ASSERT_EQ(main()->currentBook(), 0);
     }
     // Lets start-up finish; with a book open it opens nothing.
     void settle() { QTest::qWait(250); }
@@ -60,8 +60,8 @@ protected:
         QTest::qWait(50);
         EXPECT_EQ(script.unscripted(), 0) << "no menu may come back while a book is open";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        ASSERT_EQ(main()->OpenBooks.count(), 1);
-        EXPECT_EQ(main()->CurrentBook, 0);
+        ASSERT_EQ(main()->openBooks().count(), 1);
+        EXPECT_EQ(main()->currentBook(), 0);
         EXPECT_TRUE(main()->imgMainPage()->isVisible());
         ASSERT_NE(main()->currentWindow(), nullptr);
         EXPECT_TRUE(main()->currentWindow()->isVisible());
@@ -74,7 +74,7 @@ protected:
 TEST_F(MainMenu, StartUpOpensItCentredOverTheMainWindowWithItsFiveButtons) {
     ModalScript script;
     script.then<TfrmMainMenu>([&](TfrmMainMenu *menu) {
-        EXPECT_TRUE(main()->OpenBooks.isEmpty());
+        EXPECT_TRUE(main()->openBooks().isEmpty());
         EXPECT_FALSE(main()->imgMainPage()->isVisible());
         EXPECT_EQ(menu->windowTitle(), QStringLiteral("พระไตรปิฎก ฉบับเวฬุโมรา"));
         EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
@@ -198,7 +198,7 @@ TEST_F(MainMenu, KeysThatNeedABookDoNothingWhileTheMenuIsOpen) {
                 EXPECT_TRUE(menu->isVisible()) << QKeySequence(key).toString().toStdString();
                 EXPECT_EQ(QApplication::activeModalWidget(), menu)
                     << QKeySequence(key).toString().toStdString();
-                EXPECT_EQ(main()->OpenBooks.count(), 1)
+                EXPECT_EQ(main()->openBooks().count(), 1)
                     << QKeySequence(key).toString().toStdString();
             }
         }
@@ -225,7 +225,7 @@ TEST_F(MainMenu, F8MinimisesTheProgramAndTheMenuStays) {
 // Where the desktop cannot show the manual (it is missing, or no program here opens it), the
 // menu says so and the guide built into the reader opens instead.
 TEST_F(MainMenu, WithoutAProgramForTheManualTheBuiltInGuideOpens) {
-    const QString manual = main()->AppPath + QStringLiteral("Helptripitaka.doc");
+    const QString manual = main()->appPath() + QStringLiteral("Helptripitaka.doc");
     const QByteArray path = qgetenv("PATH");
     for (const bool present : {false, true}) {
         SCOPED_TRACE(present ? "no program opens it" : "no manual");
@@ -297,7 +297,7 @@ TEST_F(MainMenu, ExitAnsweredNoWithNoBookBringsTheMenuBack) {
                 EXPECT_TRUE(first.isNull()) << way.how << ": the first menu was closed and freed";
                 EXPECT_TRUE(again->isVisible());
                 EXPECT_FALSE(again->ExitChosen);
-                EXPECT_FALSE(main()->CanQuit);
+                EXPECT_FALSE(main()->canQuit());
                 EXPECT_FALSE(main()->quitRequested());
                 EXPECT_EQ(bannerHint(), QString());
             });
@@ -313,7 +313,7 @@ TEST_F(MainMenu, ExitAnsweredNoWithABookOpenShowsTheBookAgain) {
         .then<TfrmMsgBox>([&](TfrmMsgBox *box) { TypeKey(box, Qt::Key_Escape); });
     main()->imgTitleBannerClick();
     ASSERT_TRUE(script.runUntil());
-    EXPECT_FALSE(main()->CanQuit);
+    EXPECT_FALSE(main()->canQuit());
     expectBackAtTheBook(script);
 }
 
@@ -326,7 +326,7 @@ TEST_F(MainMenu, ExitAnsweredYesEndsTheProgram) {
         .then<TfrmMsgBox>([&](TfrmMsgBox *box) { Click(box->btnOK); });
     main()->imgTitleBannerClick();
     ASSERT_TRUE(script.runUntil([&] { return main()->quitRequested(); }));
-    EXPECT_TRUE(main()->CanQuit);
+    EXPECT_TRUE(main()->canQuit());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(bannerHint(), QString()) << "a program that ends gets no hint back";
     EXPECT_FALSE(main()->isVisible());
@@ -354,8 +354,8 @@ TEST_F(MainMenu, BooksLeavesAndThenOpensTheCatalog) {
             ASSERT_TRUE(first);
             EXPECT_FALSE(first->isVisible());
             EXPECT_EQ(first->SlidePosition, main()->height() + 30);
-            EXPECT_EQ(main()->Request, CatalogRequest);
-            EXPECT_EQ(main()->RequestArg, -1);
+            EXPECT_EQ(main()->request(), CatalogRequest);
+            EXPECT_EQ(main()->requestArg(), -1);
             catalog->reject();
         })
         .then<TfrmMainMenu>([&](TfrmMainMenu *again) {
@@ -375,7 +375,7 @@ TEST_F(MainMenu, SearchAndDonorsCloseTheMenuBeforeTheirWindowOpens) {
     } cases[] = {{"ค้นหา", &TfrmMainMenu::btnTools}, {"ผู้บริจาค", &TfrmMainMenu::btnDonate}};
     for (const auto &c : cases) {
         QPointer<TfrmMainMenu> first;
-        main()->SearchFailed = true;
+        main()->setSearchFailed(true);
         ModalScript script;
         script
             .then<TfrmMainMenu>([&](TfrmMainMenu *menu) {
@@ -389,7 +389,7 @@ TEST_F(MainMenu, SearchAndDonorsCloseTheMenuBeforeTheirWindowOpens) {
             });
         ASSERT_TRUE(script.runUntil()) << c.what;
         if (c.button == &TfrmMainMenu::btnTools) {
-            EXPECT_FALSE(main()->SearchFailed) << "the search dialog's opening clears it";
+            EXPECT_FALSE(main()->searchFailed()) << "the search dialog's opening clears it";
         }
     }
 }
@@ -399,7 +399,7 @@ TEST_F(MainMenu, FunctionKeysOfTheMainWindowCloseTheMenuAndActAsThere) {
         const std::string name = QKeySequence(key).toString().toStdString();
         QPointer<TfrmMainMenu> first;
         bool catalogShown = false;
-        main()->SearchFailed = true;
+        main()->setSearchFailed(true);
         ModalScript script;
         script.then<TfrmMainMenu>([&](TfrmMainMenu *menu) {
             first = menu;
@@ -420,7 +420,7 @@ TEST_F(MainMenu, FunctionKeysOfTheMainWindowCloseTheMenuAndActAsThere) {
         ASSERT_TRUE(script.runUntil()) << name;
         EXPECT_EQ(catalogShown, key == Qt::Key_F2) << name;
         if (key != Qt::Key_F2) { // the catalog's request clears it on its own
-            EXPECT_EQ(main()->SearchFailed, key != Qt::Key_F1) << name << ": F1 opens the search";
+            EXPECT_EQ(main()->searchFailed(), key != Qt::Key_F1) << name << ": F1 opens the search";
         }
     }
 }
@@ -430,8 +430,8 @@ TEST_F(MainMenu, ClosingTheLastBookBringsTheMenuBackWithoutAKey) {
     settle();
     ModalScript script;
     script.then<TfrmMainMenu>([&](TfrmMainMenu *menu) {
-        EXPECT_TRUE(main()->OpenBooks.isEmpty());
-        EXPECT_EQ(main()->CurrentBook, -1);
+        EXPECT_TRUE(main()->openBooks().isEmpty());
+        EXPECT_EQ(main()->currentBook(), -1);
         EXPECT_FALSE(main()->imgMainPage()->isVisible());
         EXPECT_TRUE(menu->isVisible());
     });

@@ -1,9 +1,9 @@
 // The main window over a small library: page and book area, closing reading windows, the
 // banner's clicks, hints in the status line, and refusing to close before the user confirms.
-#include "reader/shell/mainmenu.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/readingwindow.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
+#include "views/readingwindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -19,7 +19,7 @@ using test::ModalScript;
 class MainWindow : public ::testing::Test {
 protected:
     TfrmMain *main() const { return shell.main(); }
-    ReadingWindow *window(int index) const { return main()->OpenBooks.windowAt(index); }
+    ReadingWindow *window(int index) const { return main()->openBooks().windowAt(index); }
     // Opens Tipitaka volume 1 and 2 and Atthakatha volume 1 and 2: keys "0|…", "1|…",
     // "65536|…", "65537|…" in that order.
     void openFour() {
@@ -27,7 +27,7 @@ protected:
              {MakeRequest(TipitakaCollection, 0), MakeRequest(TipitakaCollection, 1),
               MakeRequest(AtthakathaCollection, 0), MakeRequest(AtthakathaCollection, 1)})
             shell.openBook(request);
-        ASSERT_EQ(main()->OpenBooks.count(), 4);
+        ASSERT_EQ(main()->openBooks().count(), 4);
     }
 
     test::ShellFixture shell;
@@ -49,12 +49,12 @@ TEST_F(MainWindow, ClosingTheOnlyBookBringsTheMenuBack) {
     script.then<TfrmMainMenu>([&](TfrmMainMenu *menu) {
         menuSeen = true;
         EXPECT_FALSE(main()->imgMainPage()->isVisible());
-        EXPECT_EQ(main()->CurrentBook, -1);
+        EXPECT_EQ(main()->currentBook(), -1);
         menu->reject();
     });
     QTest::qWait(200); // start-up: a book is open, so no menu
     window(0)->btnCloseClick();
-    EXPECT_TRUE(main()->OpenBooks.isEmpty());
+    EXPECT_TRUE(main()->openBooks().isEmpty());
     EXPECT_TRUE(script.runUntil([&] { return menuSeen; }));
 }
 
@@ -73,21 +73,21 @@ TEST(MainWindowPair, TheSurvivorOfAClosedPairTakesTheWholeBookArea) {
              {MakeRequest(TipitakaCollection, 0), MakeRequest(TipitakaCollection, 1),
               MakeRequest(AtthakathaCollection, 0), MakeRequest(AtthakathaCollection, 1)})
             fresh.openBook(request);
-        ASSERT_EQ(m->OpenBooks.count(), 4);
-        ReadingWindow *upper = m->OpenBooks.windowAt(2);
-        ReadingWindow *lower = m->OpenBooks.windowAt(3);
-        const QString survivorKey = m->OpenBooks.at(c.closing == 2 ? 3 : 2).key;
+        ASSERT_EQ(m->openBooks().count(), 4);
+        ReadingWindow *upper = m->openBooks().windowAt(2);
+        ReadingWindow *lower = m->openBooks().windowAt(3);
+        const QString survivorKey = m->openBooks().at(c.closing == 2 ? 3 : 2).key;
         upper->PartnerIndex = 3;
         lower->PartnerIndex = 2;
         const QRect area = m->bookArea();
         upper->setGeometry(area.x(), area.y(), area.width(), area.height() / 2);
         lower->setGeometry(area.x(), area.y() + area.height() / 2, area.width(), area.height() / 2);
-        m->CurrentBook = 2;
+        m->setCurrentBook(2);
         (c.closing == 2 ? upper : lower)->btnCloseClick();
-        ASSERT_EQ(m->OpenBooks.count(), 3);
-        EXPECT_EQ(m->CurrentBook, c.expectCurrent);
-        EXPECT_EQ(m->OpenBooks.at(m->CurrentBook).key, survivorKey);
-        ReadingWindow *survivor = m->OpenBooks.windowAt(m->CurrentBook);
+        ASSERT_EQ(m->openBooks().count(), 3);
+        EXPECT_EQ(m->currentBook(), c.expectCurrent);
+        EXPECT_EQ(m->openBooks().at(m->currentBook()).key, survivorKey);
+        ReadingWindow *survivor = m->openBooks().windowAt(m->currentBook());
         EXPECT_EQ(survivor->geometry(), area);
         EXPECT_EQ(survivor->PartnerIndex, -1);
         EXPECT_TRUE(survivor->isVisible());
@@ -96,11 +96,11 @@ TEST(MainWindowPair, TheSurvivorOfAClosedPairTakesTheWholeBookArea) {
 
 TEST_F(MainWindow, ClosingALoneWindowBringsTheLastEntryForward) {
     openFour();
-    const QString last = main()->OpenBooks.at(3).key;
+    const QString last = main()->openBooks().at(3).key;
     window(1)->btnCloseClick();
-    ASSERT_EQ(main()->OpenBooks.count(), 3);
-    EXPECT_EQ(main()->CurrentBook, 2);
-    EXPECT_EQ(main()->OpenBooks.at(2).key, last);
+    ASSERT_EQ(main()->openBooks().count(), 3);
+    EXPECT_EQ(main()->currentBook(), 2);
+    EXPECT_EQ(main()->openBooks().at(2).key, last);
     EXPECT_TRUE(main()->imgMainPage()->isVisible());
 }
 

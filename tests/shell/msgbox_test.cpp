@@ -1,6 +1,6 @@
 // The question box driven through its real modal run: its answers to buttons and keys, the
 // exit confirmation's texts, and dragging it by its body.
-#include "reader/shell/msgbox.h"
+#include "shell/msgbox.h"
 
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"

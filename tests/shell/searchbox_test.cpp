@@ -1,16 +1,16 @@
 // The search dialog over the small library: its parts, the volume list of each collection, the
 // presets a canon view gives, what a search posts to the main window, Enter and Esc, the query
 // history it reads and writes, and the progress bar that stands in for its buttons.
-#include "reader/shell/searchbox.h"
+#include "shell/searchbox.h"
 
 #include "controls/tmyrichedit.h"
 #include "controls/trgnbtn.h"
-#include "reader/search/searchhistory.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/views/canonview.h"
+#include "core/search/searchhistory.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
+#include "views/canonview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,12 +258,12 @@ TEST_F(SearchBox, ASearchPostsTheCollectionVolumeAndTogetherMark) {
         const auto dialog = open(Found + U(" 1"));
         dialog->applyPreset({c.collection, c.volumeIndex});
         dialog->ckbTogether->setChecked(c.together);
-        main()->Request = 0;
-        main()->SearchVolume = -5;
+        main()->setRequest(0);
+        main()->setSearchVolume(-5);
         search([&] { dialog->btnSearchClick(); });
-        EXPECT_EQ(main()->Request, SearchRequest);
-        EXPECT_EQ(main()->SearchVolume, c.searchVolume);
-        EXPECT_EQ(main()->RequestArg, c.requestArg);
+        EXPECT_EQ(main()->request(), SearchRequest);
+        EXPECT_EQ(main()->searchVolume(), c.searchVolume);
+        EXPECT_EQ(main()->requestArg(), c.requestArg);
     }
 }
 
@@ -283,10 +283,10 @@ TEST_F(SearchBox, EnterInTheQueryOrEitherListSearchesOnlyWhileTheButtonIsEnabled
                              << place.where << ' ' << key << ' ' << query.toStdString());
                 const auto dialog = open(query);
                 const int listed = dialog->edWordSearch->count();
-                main()->Request = 0;
+                main()->setRequest(0);
                 place.control(dialog.get())->setFocus();
                 search([&] { QTest::keyClick(place.control(dialog.get()), key); });
-                EXPECT_EQ(main()->Request, query.isEmpty() ? 0u : SearchRequest);
+                EXPECT_EQ(main()->request(), query.isEmpty() ? 0u : SearchRequest);
                 if (query.isEmpty()) {
                     EXPECT_TRUE(dialog->isVisible());
                     EXPECT_EQ(dialog->edWordSearch->count(), listed)
@@ -302,14 +302,14 @@ TEST_F(SearchBox, CloseAndEscLeaveWithoutASearch) {
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Esc" : "ปิด");
         const auto dialog = open(Found);
-        main()->Request = 0;
+        main()->setRequest(0);
         if (byKey)
             TypeKey(dialog.get(), Qt::Key_Escape);
         else
             QTest::mouseClick(dialog->btnClose, Qt::LeftButton);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
-        EXPECT_EQ(main()->Request, 0u);
+        EXPECT_EQ(main()->request(), 0u);
         EXPECT_EQ(history(), Entries{"older"});
     }
 }
@@ -387,7 +387,7 @@ TEST_F(SearchBox, ARefusedQueryKeepsTheDialogOpenWithItsButtonsAndTheHistoryUnch
     ASSERT_TRUE(script.runUntil());
     EXPECT_EQ(message, U("ใช้กฎการค้นหาไม่ถูกต้อง."));
     EXPECT_TRUE(barInstead) << "the bar stands in for the buttons while the search runs";
-    EXPECT_TRUE(main()->SearchFailed);
+    EXPECT_TRUE(main()->searchFailed());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->btnSearch->isVisible());
     EXPECT_TRUE(dialog->btnClose->isVisible());
@@ -483,7 +483,7 @@ TEST_F(SearchBox, FromAViewTheSelectionIsTheQuery) {
     cursor.setPosition(0);
     cursor.setPosition(static_cast<int>(Found.size()), QTextCursor::KeepAnchor);
     view->reBody->setTextCursor(cursor);
-    ASSERT_EQ(main()->SearchText, Found);
+    ASSERT_EQ(main()->searchText(), Found);
 
     bool shown = false;
     ModalScript script;
@@ -495,10 +495,10 @@ TEST_F(SearchBox, FromAViewTheSelectionIsTheQuery) {
         EXPECT_EQ(dialog->cbxBookNum->currentText(), U("เล่มที่ 2"));
         dialog->reject();
     });
-    main()->SearchFailed = true;
-    ShowSearchBoxFromView(main(), main()->SearchText, view->BookCode, 0, TipitakaCollection);
+    main()->setSearchFailed(true);
+    ShowSearchBoxFromView(main(), main()->searchText(), view->BookCode, 0, TipitakaCollection);
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(main()->SearchFailed);
+    EXPECT_FALSE(main()->searchFailed());
     EXPECT_TRUE(main()->imgMainPage()->isVisible());
 }
 
@@ -506,14 +506,14 @@ TEST_F(SearchBox, TheMainWindowOpensItWithTheCurrentQuery) {
     writeHistory({"older"});
     for (const QString &text : {QString(), U("ธรรม")}) {
         SCOPED_TRACE(text.toStdString());
-        main()->SearchText = text;
-        main()->SearchFailed = true;
-        main()->BookClosed = true;
+        main()->setSearchText(text);
+        main()->setSearchFailed(true);
+        main()->setBookClosed(true);
         bool shown = false;
         ModalScript script;
         script.then<TfrmSearchBox>([&](TfrmSearchBox *dialog) {
             shown = true;
-            EXPECT_FALSE(main()->SearchFailed);
+            EXPECT_FALSE(main()->searchFailed());
             EXPECT_EQ(dialog->edWordSearch->currentText(), text);
             EXPECT_EQ(dialog->btnSearch->isEnabled(), !text.isEmpty());
             EXPECT_EQ(ListEntries(dialog->edWordSearch), QStringList{U("older")});
@@ -521,7 +521,7 @@ TEST_F(SearchBox, TheMainWindowOpensItWithTheCurrentQuery) {
         });
         main()->ShowSearchBox();
         EXPECT_TRUE(shown);
-        EXPECT_FALSE(main()->BookClosed);
+        EXPECT_FALSE(main()->bookClosed());
         EXPECT_EQ(frmSearchBox, nullptr) << "freed when closed";
     }
 }

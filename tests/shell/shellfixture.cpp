@@ -39,8 +39,8 @@ QString ShellFixture::appPath() const {
 }
 
 void ShellFixture::openBook(shell::RequestCode request) {
-    m_main->Request = request;
-    m_main->RequestArg = -1;
+    m_main->setRequest(request);
+    m_main->setRequestArg(-1);
     m_main->RunRequest();
 }
 
@@ -78,7 +78,8 @@ void ModalScript::poll() {
         return;
     if (!ours) {
         ++m_unscripted;
-        qWarning("DEBUG unscripted %s %s", modal->metaObject()->className(), qPrintable(modal->objectName()));
+        qWarning("DEBUG unscripted %s %s", modal->metaObject()->className(),
+                 qPrintable(modal->objectName()));
     }
     m_handled.emplace_back(modal);
     if (auto *dialog = qobject_cast<QDialog *>(modal))

@@ -1,7 +1,7 @@
 // The reader to test the shell's windows against, and a driver for the modal windows it opens.
 #pragma once
 
-#include "reader/shell/mainwindow.h"
+#include "shell/mainwindow.h"
 #include "tests/support/tempdir.h"
 
 #include <QObject>

@@ -2,10 +2,10 @@
 // saves the query history and changes a setting writes its files elsewhere and leaves every
 // file of the library as it was.
 #include "platform/settings.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/requestcode.h"
-#include "reader/shell/searchbox.h"
+#include "shell/mainwindow.h"
+#include "shell/searchbox.h"
 #include "tests/shell/shellfixture.h"
+#include "views/requestcode.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ TEST(UserFiles, ASessionWritesNothingInsideTheDataRoot) {
         shell.openBook(book);
         script.runUntil({}, 50);
     }
-    EXPECT_EQ(shell.main()->OpenBooks.count(), 7) << "every book opened";
+    EXPECT_EQ(shell.main()->openBooks().count(), 7) << "every book opened";
     {
         TfrmSearchBox dialog(shell.main());
         dialog.setQuery(QStringLiteral("บรรทัด"));

@@ -1,8 +1,8 @@
 #include "tests/support/damagedfiles.h"
 
-#include "reader/data/bytefile.h"
-#include "reader/data/dataerror.h"
-#include "reader/data/uunpak.h"
+#include "core/data/bytefile.h"
+#include "core/data/dataerror.h"
+#include "core/data/uunpak.h"
 #include "tests/support/tempdir.h"
 
 #include <algorithm>

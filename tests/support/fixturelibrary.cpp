@@ -1,6 +1,6 @@
 #include "tests/support/fixturelibrary.h"
 
-#include "reader/data/cp874.h"
+#include "core/data/cp874.h"
 #include "writer/tablepacking.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ std::string RawArchive(const std::vector<RawEntry> &entries, std::string_view da
     return bytes;
 }
 
-writer::CanonVolume MakeVolume(std::string_view name, int lines, int linesPerPage,
-                               int linesPerItem, bool tipitaka) {
+writer::CanonVolume MakeVolume(std::string_view name, int lines, int linesPerPage, int linesPerItem,
+                               bool tipitaka) {
     writer::CanonVolume volume;
     volume.name = Tis(name);
     std::vector<std::string> text;
@@ -46,8 +46,9 @@ writer::CanonVolume MakeVolume(std::string_view name, int lines, int linesPerPag
     }
     if (tipitaka) {
         for (int first = 0; first < lines; first += linesPerItem)
-            volume.items.push_back({static_cast<std::uint16_t>(first),
-                                    static_cast<std::uint16_t>(std::min(lines, first + linesPerItem) - 1)});
+            volume.items.push_back(
+                {static_cast<std::uint16_t>(first),
+                 static_cast<std::uint16_t>(std::min(lines, first + linesPerItem) - 1)});
     }
     return volume;
 }

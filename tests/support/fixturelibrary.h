@@ -25,8 +25,8 @@ std::string RawArchive(const std::vector<RawEntry> &entries, std::string_view da
 
 // A canon volume of `lines` text lines "line N" with one heading at line 0, a page every
 // `linesPerPage` lines and (for the Tipitaka) an item every `linesPerItem` lines.
-writer::CanonVolume MakeVolume(std::string_view name, int lines, int linesPerPage,
-                               int linesPerItem, bool tipitaka);
+writer::CanonVolume MakeVolume(std::string_view name, int lines, int linesPerPage, int linesPerItem,
+                               bool tipitaka);
 
 // Two Tipitaka and two Atthakatha volumes linked both ways, the three single books, four chant
 // books and a three-word encyclopedia: every file of a data root.

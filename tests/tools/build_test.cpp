@@ -1,7 +1,7 @@
 // palora-lib build: a hand-written source folder becomes a library that check accepts.
-#include "reader/data/canonvolume.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/tlinkaproc.h"
+#include "core/data/canonvolume.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/tlinkaproc.h"
 #include "tests/support/tempdir.h"
 #include "tools/palora-lib/commandline.h"
 
@@ -24,9 +24,8 @@ TEST(Build, SourceFolderBecomesAConsistentLibrary) {
 
     std::ostringstream out, err;
     for (const char *level : {"1", "9"}) {
-        ASSERT_EQ(RunCommandLine({"build", source.str(), library.str(), "--level", level}, out,
-                                 err),
-                  0)
+        ASSERT_EQ(
+            RunCommandLine({"build", source.str(), library.str(), "--level", level}, out, err), 0)
             << err.str();
     }
     const std::string bible = BibleFolder(library.str());

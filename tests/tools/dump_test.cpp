@@ -32,15 +32,15 @@ protected:
         test::WriteBytes(root / "bible/tripi.lst", Tis("เล่ม ๑\r\n"));
         test::WriteBytes(root / "bible/TPDAT.PAK",
                          PackArchive({{"TDAT01.DAT", "a\r\nb\rc\nd\r\n\r\ne"}}, Fast));
-        test::WriteBytes(root / "bible/TPTOC.PAK", PackArchive({{"TDAT01.TOC", "h1\r\nh2\r\nh3"}}, Fast));
+        test::WriteBytes(root / "bible/TPTOC.PAK",
+                         PackArchive({{"TDAT01.TOC", "h1\r\nh2\r\nh3"}}, Fast));
         test::WriteBytes(root / "bible/TPTDB.PAK",
                          PackArchive({{"TDAT01.TDB", std::string("\0\0\4\0", 4)}}, Fast));
         // Four records by rounding 3.5 up to even; the fourth lacks its last line.
         test::WriteBytes(root / "bible/TPPDB.PAK",
                          PackArchive({{"TDAT01.PDB", U32s({1, 2, 3, 0, 3, 4, 5})}}, Fast));
         // Items 1 and 2, an explicit empty slot 3, and nothing more in the file.
-        test::WriteBytes(root / "bible/TPNDB.PAK",
-                         U32s({1 | 2u << 16, 3 | 5u << 16, 0}));
+        test::WriteBytes(root / "bible/TPNDB.PAK", U32s({1 | 2u << 16, 3 | 5u << 16, 0}));
         std::string links(10400, '\0');
         links.replace(0, 4, U32s({1 | 7u << 16}));
         links.replace(4, 4, U32s({5u << 16})); // a number without a volume is no link
@@ -48,7 +48,8 @@ protected:
         test::WriteBytes(root / "link/TA.LNK", links);
 
         test::WriteBytes(root / "bible/atta.lst", Tis("อรรถ ๑\r\nอรรถ ๒\r\n"));
-        test::WriteBytes(root / "bible/ATDAT.PAK", PackArchive({{"ADAT02.DAT", "x\r\ny\r\nz\r\n"}}, Fast));
+        test::WriteBytes(root / "bible/ATDAT.PAK",
+                         PackArchive({{"ADAT02.DAT", "x\r\ny\r\nz\r\n"}}, Fast));
         test::WriteBytes(root / "bible/ATTOC.PAK", PackArchive({{"ADAT02.TOC", ""}}, Fast));
         test::WriteBytes(root / "bible/ATTDB.PAK", PackArchive({}, Fast));
         test::WriteBytes(root / "bible/ATPDB.PAK",

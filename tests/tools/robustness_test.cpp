@@ -1,6 +1,6 @@
 // Damaged copies of every file of a library: check and dump must finish with an answer or an
 // error naming a file, never crash or read out of bounds (the sanitizer build watches that).
-#include "reader/data/dataerror.h"
+#include "core/data/dataerror.h"
 #include "tests/support/damagedfiles.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"

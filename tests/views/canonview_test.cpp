@@ -1,12 +1,12 @@
 // The canon reading view over a library whose links and tables are known: the numbers of the
 // first visible line, the compare button, jumps, contents and comparing.
 #include "controls/tmyrichedit.h"
-#include "reader/data/lookupcache.h"
-#include "reader/shell/contentpicker.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/views/canonview.h"
+#include "core/data/lookupcache.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
+#include "views/canonview.h"
+#include "views/contentpicker.h"
 #include "writer/librarywriter.h"
 
 #include <QClipboard>
@@ -360,7 +360,7 @@ TEST_F(CanonView, SelectionFeedsTheSearchTextTheClipboardAndTheMenu) {
     QTextCursor cursor(view->reBody->document()->findBlockByNumber(41));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     view->reBody->setTextCursor(cursor);
-    EXPECT_EQ(shell.main()->SearchText, QStringLiteral("บรรทัด 41"));
+    EXPECT_EQ(shell.main()->searchText(), QStringLiteral("บรรทัด 41"));
     EXPECT_TRUE(view->btnCopyText->isEnabled());
     view->PopupMenu1Popup();
     EXPECT_TRUE(view->pimCopy->isEnabled());
@@ -371,7 +371,7 @@ TEST_F(CanonView, SelectionFeedsTheSearchTextTheClipboardAndTheMenu) {
 
     cursor.clearSelection();
     view->reBody->setTextCursor(cursor);
-    EXPECT_TRUE(shell.main()->SearchText.isEmpty());
+    EXPECT_TRUE(shell.main()->searchText().isEmpty());
     EXPECT_FALSE(view->btnCopyText->isEnabled());
 
     view->N2->trigger();

@@ -1,10 +1,10 @@
 // The plain view of the chant books: title, caret, selection, its menu and its buttons.
 #include "controls/tmyrichedit.h"
-#include "reader/shell/bookswitch.h"
-#include "reader/shell/mainmenu.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/views/plainview.h"
+#include "shell/bookswitch.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
+#include "views/plainview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,7 +52,7 @@ TEST_F(PlainView, SelectionDrivesCopyTheSearchTextAndTheMenu) {
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     view->reBody->setTextCursor(cursor);
     EXPECT_TRUE(view->btnCopyText->isEnabled());
-    EXPECT_EQ(shell.main()->SearchText, QStringLiteral("นะโม ตัสสะ"));
+    EXPECT_EQ(shell.main()->searchText(), QStringLiteral("นะโม ตัสสะ"));
     view->PopupMenu1Popup();
     EXPECT_TRUE(view->pimCopy->isEnabled());
     EXPECT_TRUE(view->pimSelPrint->isEnabled());
@@ -63,7 +63,7 @@ TEST_F(PlainView, SelectionDrivesCopyTheSearchTextAndTheMenu) {
     cursor.clearSelection();
     view->reBody->setTextCursor(cursor);
     EXPECT_FALSE(view->btnCopyText->isEnabled());
-    EXPECT_TRUE(shell.main()->SearchText.isEmpty());
+    EXPECT_TRUE(shell.main()->searchText().isEmpty());
     QApplication::clipboard()->clear();
     view->pimCopy->trigger(); // nothing selected: the clipboard keeps what it had
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
@@ -83,7 +83,7 @@ TEST_F(PlainView, ClosingTheOnlyViewBringsTheMainMenuBack) {
     });
     QTimer::singleShot(0, [&] { test::TypeKey(shell.main(), Qt::Key_F10); });
     ASSERT_TRUE(script.runUntil([&] { return menuSeen; }));
-    EXPECT_TRUE(shell.main()->OpenBooks.isEmpty());
+    EXPECT_TRUE(shell.main()->openBooks().isEmpty());
     EXPECT_FALSE(shell.main()->imgMainPage()->isVisible());
 }
 

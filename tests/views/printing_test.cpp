@@ -2,14 +2,14 @@
 // chosen, the sheets and labels printed, a line wider than the paper, a cancelled dialog, the
 // encyclopedia's job name, a selection with no printer to print on, and a printer that fails.
 #include "controls/tmyrichedit.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/views/canonview.h"
-#include "reader/views/plainview.h"
-#include "reader/views/printing.h"
-#include "reader/views/saraview.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
 #include "tests/views/pdftext.h"
+#include "views/canonview.h"
+#include "views/plainview.h"
+#include "views/printing.h"
+#include "views/saraview.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -165,10 +165,10 @@ TEST_F(Printing, TheSearchResultsViewPrintsItsWholeVolumeInBlocks) {
     shell.openBook(MakeRequest(shell::ChantCollection, 0));
     {
         ModalScript answers;
-        shell.main()->SearchText = U("บรรทัด");
-        shell.main()->SearchVolume = 1;
-        shell.main()->Request = shell::SearchRequest;
-        shell.main()->RequestArg = 0;
+        shell.main()->setSearchText(U("บรรทัด"));
+        shell.main()->setSearchVolume(1);
+        shell.main()->setRequest(shell::SearchRequest);
+        shell.main()->setRequestArg(0);
         shell.main()->RunRequest();
         answers.runUntil({}, 50);
     }

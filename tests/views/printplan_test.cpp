@@ -1,6 +1,6 @@
 // The sheets of a print: which lines each holds, cut for a selection, and the label at its foot,
 // for the canon views' book pages and 25-line blocks and the other views' sheet numbers.
-#include "reader/views/printplan.h"
+#include "views/printplan.h"
 
 #include "tests/support/fixturelibrary.h"
 

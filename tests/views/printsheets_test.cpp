@@ -1,7 +1,7 @@
 // Drawing the sheets: where a line starts (its indent, the margins), the rows a line too wide for
 // the paper takes, and what a printer writing PDF puts on each page: the heading, the lines and
 // the labels, in Thai.
-#include "reader/views/printsheets.h"
+#include "views/printsheets.h"
 
 #include "platform/fontmap.h"
 #include "tests/support/tempdir.h"

@@ -2,12 +2,12 @@
 // bold blue headword, the lookup as the user types, Return, the list's choices, swapping
 // sides, copying, the article's menu, closing, and files that are missing or damaged.
 #include "controls/tmyrichedit.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/saraproc.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/views/saraview.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/saraproc.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
+#include "views/saraview.h"
 #include "writer/librarywriter.h"
 
 #include <QApplication>
@@ -125,7 +125,7 @@ protected:
 TEST_F(SaraView, OpensAtTheAskedHeadwordInBoldBlueAndReusesTheView) {
     TfrmSara *view = open(5);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(main()->OpenBooks.at(main()->CurrentBook).key, Key);
+    EXPECT_EQ(main()->openBooks().at(main()->currentBook()).key, Key);
     EXPECT_EQ(view->lsbWord->count(), 9);
     EXPECT_EQ(view->selectedHeadword(), 5);
     EXPECT_EQ(view->edWord->text(), QStringLiteral("สมาธิ"));
@@ -136,7 +136,7 @@ TEST_F(SaraView, OpensAtTheAskedHeadwordInBoldBlueAndReusesTheView) {
     // A shorter headword next: the new article must not load in the last one's bold blue.
     shell.openBook(MakeRequest(EncyclopediaCollection, 2));
     EXPECT_EQ(main()->currentWindow(), view);
-    EXPECT_EQ(main()->OpenBooks.count(), 1);
+    EXPECT_EQ(main()->openBooks().count(), 1);
     EXPECT_EQ(view->selectedHeadword(), 2);
     EXPECT_EQ(view->edWord->text(), QStringLiteral("กาย"));
     EXPECT_EQ(article(view), QStringLiteral("กาย คือ ร่างกาย"));
@@ -338,7 +338,7 @@ TEST_F(SaraView, CopyingTakesTheHeadwordOrTheArticleSelection) {
     // "บรรทัดที่สอง" at the start of line 2.
     const std::size_t line2 = view->reBody->lineStartByte(1);
     view->reBody->selectBytes(line2, 12);
-    EXPECT_EQ(main()->SearchText, QStringLiteral("บรรทัดที่สอง"));
+    EXPECT_EQ(main()->searchText(), QStringLiteral("บรรทัดที่สอง"));
     EXPECT_TRUE(view->btnCopy->isEnabled());
     const std::function<void()> copies[] = {
         [&] { view->pimCopy->trigger(); },
@@ -353,7 +353,7 @@ TEST_F(SaraView, CopyingTakesTheHeadwordOrTheArticleSelection) {
     QTextCursor caret = view->reBody->textCursor();
     caret.clearSelection();
     view->reBody->setTextCursor(caret);
-    EXPECT_TRUE(main()->SearchText.isEmpty());
+    EXPECT_TRUE(main()->searchText().isEmpty());
     EXPECT_FALSE(view->btnCopy->isEnabled());
 }
 
@@ -392,15 +392,15 @@ TEST_F(SaraView, CloseLeavesOpenBooksAndClearsTheQuery) {
     shell.openBook(MakeRequest(shell::TipitakaCollection, 0));
     QPointer<TfrmSara> view = open(1);
     ASSERT_FALSE(view.isNull());
-    ASSERT_EQ(main()->OpenBooks.count(), 2);
-    main()->SearchText = QStringLiteral("กรุณา");
+    ASSERT_EQ(main()->openBooks().count(), 2);
+    main()->setSearchText(QStringLiteral("กรุณา"));
     QTest::mouseClick(view->btnClose, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
-    EXPECT_EQ(main()->OpenBooks.count(), 1);
-    EXPECT_EQ(main()->OpenBooks.indexOf(Key), -1);
-    EXPECT_TRUE(main()->SearchText.isEmpty());
-    EXPECT_EQ(main()->CurrentBook, 0);
+    EXPECT_EQ(main()->openBooks().count(), 1);
+    EXPECT_EQ(main()->openBooks().indexOf(Key), -1);
+    EXPECT_TRUE(main()->searchText().isEmpty());
+    EXPECT_EQ(main()->currentBook(), 0);
 }
 
 // Everything the user can do, none of which may fail with the files as they are.

@@ -3,11 +3,11 @@
 // the real writer.
 #include "controls/tmyrichedit.h"
 #include "controls/trgnbtn.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/views/canonview.h"
-#include "reader/views/searchresults.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
+#include "views/canonview.h"
+#include "views/searchresults.h"
 #include "writer/librarywriter.h"
 #include "writer/tablepacking.h"
 
@@ -82,18 +82,18 @@ protected:
             message = box->text();
             box->accept();
         });
-        main()->SearchText = QString::fromUtf8(utf8Query);
-        main()->SearchVolume = volume;
-        main()->Request = shell::SearchRequest;
-        main()->RequestArg = argument;
+        main()->setSearchText(QString::fromUtf8(utf8Query));
+        main()->setSearchVolume(volume);
+        main()->setRequest(shell::SearchRequest);
+        main()->setRequestArg(argument);
         main()->RunRequest();
         QApplication::processEvents();
         return message;
     }
     TfrmBodyHCNT *resultsView() const {
-        const int index = main()->OpenBooks.indexOf(SearchResultsKey);
+        const int index = main()->openBooks().indexOf(SearchResultsKey);
         return index < 0 ? nullptr
-                         : qobject_cast<TfrmBodyHCNT *>(main()->OpenBooks.windowAt(index));
+                         : qobject_cast<TfrmBodyHCNT *>(main()->openBooks().windowAt(index));
     }
     static QStringList Column(const QTableWidget *grid, int column) {
         QStringList cells;
@@ -145,8 +145,8 @@ TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt
     ASSERT_NE(view, nullptr);
     SearchResultsPanel *panel = view->pnSearchResult;
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(main()->SearchFailed);
-    EXPECT_TRUE(main()->SearchText.isEmpty());
+    EXPECT_FALSE(main()->searchFailed());
+    EXPECT_TRUE(main()->searchText().isEmpty());
     EXPECT_EQ(main()->currentWindow(), view);
     EXPECT_EQ(view->BookCode, shell::SearchRequest);
     EXPECT_TRUE(view->isVisible());
@@ -166,8 +166,8 @@ TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt
     EXPECT_EQ(search("ธรรม*"), QString());
     EXPECT_EQ(resultsView(), view) << "reused, not made again";
     int listed = 0;
-    for (int i = 0; i < main()->OpenBooks.count(); ++i)
-        listed += main()->OpenBooks.at(i).key == SearchResultsKey ? 1 : 0;
+    for (int i = 0; i < main()->openBooks().count(); ++i)
+        listed += main()->openBooks().at(i).key == SearchResultsKey ? 1 : 0;
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ 3 คำ โดยมีจำนวนทั้งหมด 10 ตำแหน่ง"));
     EXPECT_EQ(panel->stgWordFound->rowCount(), 3);
@@ -180,11 +180,11 @@ TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt
 }
 
 TEST_F(SearchResults, NothingFoundTellsTheQueryAndMakesNoView) {
-    const int before = main()->OpenBooks.count();
+    const int before = main()->openBooks().count();
     EXPECT_EQ(search("ไม่มีเลย"), QStringLiteral("ไม่พบคำ \"ไม่มีเลย\""));
-    EXPECT_TRUE(main()->SearchFailed);
+    EXPECT_TRUE(main()->searchFailed());
     EXPECT_EQ(resultsView(), nullptr);
-    EXPECT_EQ(main()->OpenBooks.count(), before);
+    EXPECT_EQ(main()->openBooks().count(), before);
     for (TfrmBodyHCNT *view : main()->findChildren<TfrmBodyHCNT *>())
         EXPECT_TRUE(view->pnSearchResult == nullptr || !view->isVisible());
 }
@@ -213,7 +213,7 @@ TEST_F(SearchResults, AFailedSearchLeavesTheShownResultsWhole) {
         ASSERT_FALSE(text.isEmpty());
 
         EXPECT_EQ(search(c.query, c.argument), QString::fromUtf8(c.told));
-        EXPECT_TRUE(main()->SearchFailed);
+        EXPECT_TRUE(main()->searchFailed());
         EXPECT_EQ(resultsView(), view);
         EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม")});
         EXPECT_EQ(Column(panel->stgWhereFound, 0), (QStringList{"1", "2"}));
@@ -333,7 +333,8 @@ TEST_F(SearchResults, TheArrowsStepThroughEveryHitOfTheVolumeAcrossPlaces) {
         EXPECT_EQ(view->stNum->text(), QString::fromUtf8(s.item));
     }
     EXPECT_TRUE(view->stPage->isEnabled());
-    EXPECT_EQ(main()->SearchText, QStringLiteral("ธรรม")) << "the selection feeds the next search";
+    EXPECT_EQ(main()->searchText(), QStringLiteral("ธรรม"))
+        << "the selection feeds the next search";
 }
 
 TEST_F(SearchResults, EveryHitOfTheVolumeIsMarkedAndAHitOverALineBreakWhole) {
@@ -453,7 +454,7 @@ TEST_F(SearchResults, AnAtthakathaSearchCountsPagesAndShowsThePageHeader) {
     TfrmBodyHCNT *view = resultsView();
     ASSERT_NE(view, nullptr);
     SearchResultsPanel *panel = view->pnSearchResult;
-    EXPECT_EQ(main()->SearchCollection, 1);
+    EXPECT_EQ(main()->searchCollection(), 1);
     EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในหน้า"));
     EXPECT_TRUE(view->stNum->isHidden());
     EXPECT_EQ(Places(panel->cbxWords), (QStringList{"1", "2", "3", "4"}));

@@ -1,5 +1,5 @@
 // The encoders behind the greeting files, and the "others" files a library carries as they are.
-#include "reader/data/littleendian.h"
+#include "core/data/littleendian.h"
 #include "tests/support/tempdir.h"
 #include "writer/demo/bmpwriter.h"
 #include "writer/demo/wavwriter.h"

@@ -1,7 +1,7 @@
 // The RTF the writer makes reads back through the guide's reader, and the demo library carries
 // every guide text the guide window asks for, the key list and the manual.
-#include "reader/data/cp874.h"
-#include "reader/guide/rtfreader.h"
+#include "core/data/cp874.h"
+#include "core/rtf/rtfreader.h"
 #include "tests/support/tempdir.h"
 #include "writer/demo/demolibrary.h"
 #include "writer/demo/guidetexts.h"

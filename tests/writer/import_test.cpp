@@ -1,10 +1,10 @@
 // palora-lib import: JSON lines become library source files that build and read back as the
 // records said; what cannot be imported is reported with its file, line and code point.
-#include "reader/data/canonvolume.h"
-#include "reader/data/cataloglists.h"
-#include "reader/data/cp874.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/textlines.h"
+#include "core/data/canonvolume.h"
+#include "core/data/cataloglists.h"
+#include "core/data/cp874.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/textlines.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
 #include "tools/palora-lib/commandline.h"

@@ -31,8 +31,8 @@ TEST(LibrarySource, TipitakaVolumeGetsItsHeadingsPagesItemsAndLinks) {
                                                       "t/01.txt", Collection::Tipitaka);
     const CanonVolume &volume = parsed.volume;
     EXPECT_EQ(volume.name, Tis("พระวินัยปิฎก เล่ม ๑"));
-    EXPECT_EQ(volume.text, Tis("[๑] เตน สมเยน\r\n\tพุทโธ ภควา\r\n[๒] อถ โข\r\n") +
-                               "@ not a marker\r\n\r\n");
+    EXPECT_EQ(volume.text,
+              Tis("[๑] เตน สมเยน\r\n\tพุทโธ ภควา\r\n[๒] อถ โข\r\n") + "@ not a marker\r\n\r\n");
     EXPECT_EQ(volume.contents, (std::vector<std::string>{Tis("เวรัญชกัณฑ์"), Tis("สิกขาบท")}));
     EXPECT_EQ(volume.headingLines, (std::vector<std::uint16_t>{0, 3}));
     EXPECT_EQ(volume.pages, (std::vector<PageRange>{{0, 2}, {3, 4}}));
@@ -60,8 +60,7 @@ TEST(LibrarySource, AtthakathaHeadersRunOnAndMissingFirstPagesStayEmpty) {
     EXPECT_EQ(volume.pages,
               (std::vector<PageRange>{{0, 0}, {0, 0}, {0, 1}, {2, 2}, {0, 0}, {3, 3}}));
     EXPECT_EQ(volume.pageHeaders, (std::vector<std::string>{"", "", Tis("สมันตปาสาทิกา"),
-                                                            Tis("สมันตปาสาทิกา"), "",
-                                                            Tis("ภาค ๒")}));
+                                                            Tis("สมันตปาสาทิกา"), "", Tis("ภาค ๒")}));
     ASSERT_EQ(parsed.links.size(), 1u);
     EXPECT_EQ(parsed.links[0].from, 6);
     EXPECT_TRUE(volume.items.empty());
@@ -128,7 +127,8 @@ TEST(LibrarySource, MalformedSourcesNameTheFileAndLine) {
         {Target::Tipitaka, "@name a\nx\n@page 2\ny\n", 3, "start the text with @page"},
         {Target::Tipitaka, "@name a\n@page 2\nx\n@page 3\ny\n", 0, "only the first text line"},
         {Target::Tipitaka, "@name a\nok\nzero\xE2\x80\x8Bwidth\n", 3, "U+200B"},
-        {Target::Tipitaka, "@name a\n@item 1\nx\n@item 2\ny\n", 0, "cannot tell from an empty slot"},
+        {Target::Tipitaka, "@name a\n@item 1\nx\n@item 2\ny\n", 0,
+         "cannot tell from an empty slot"},
         {Target::Tipitaka, "@name a\nbad \xC3\n", 2, "not valid UTF-8"},
         {Target::Tipitaka, "@name a\n@heading\nx\n", 2, "needs a text"},
         // The page table grows to the number given: a page far out took gigabytes.
@@ -230,8 +230,7 @@ TEST_F(SourceFolder, FolderFaultsNameTheFile) {
         } catch (const SourceError &error) {
             EXPECT_EQ(error.file(), (dir / c.file).string()) << error.what();
             EXPECT_EQ(error.line(), c.line) << error.what();
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }

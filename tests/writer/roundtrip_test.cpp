@@ -1,12 +1,12 @@
 // What the writer writes, the reader reads back unchanged: every table of every part.
-#include "reader/data/canonvolume.h"
-#include "reader/data/cataloglists.h"
-#include "reader/data/chantbooks.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/saraproc.h"
-#include "reader/data/singlebook.h"
-#include "reader/data/tlinkaproc.h"
-#include "reader/data/uunpak.h"
+#include "core/data/canonvolume.h"
+#include "core/data/cataloglists.h"
+#include "core/data/chantbooks.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/saraproc.h"
+#include "core/data/singlebook.h"
+#include "core/data/tlinkaproc.h"
+#include "core/data/uunpak.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
 #include "writer/archivewriter.h"
@@ -112,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(BothLevels, RoundTrip,
 TEST(ArchiveWriter, LongNamesAreStoredCutToSixteenBytesAndFoundThatWay) {
     test::TempDir dir;
     const std::string name = test::Tis("สวดมนต์,1-151.txt"); // 17 bytes
-    test::WriteBytes(dir / "a.pak",
-                     PackArchive({{name, "chant text"}, {"", "empty name"}, {"x", ""}},
-                                 CompressionLevel::Fast));
+    test::WriteBytes(
+        dir / "a.pak",
+        PackArchive({{name, "chant text"}, {"", "empty name"}, {"x", ""}}, CompressionLevel::Fast));
     std::string out;
     const std::string path = (dir / "a.pak").string();
     EXPECT_EQ(uunpak::UnpakMember(path, name, out), 0) << "the full 17-byte name is not stored";

@@ -1,10 +1,10 @@
 // The search index the writer makes, against an independent count done here byte by byte:
 // every word of every text at every offset, the word list, the byte counts, and the bytes of
 // every item and page.
-#include "reader/data/bytefile.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/uunpak.h"
-#include "reader/search/searchfiles.h"
+#include "core/data/bytefile.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/uunpak.h"
+#include "core/search/searchfiles.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
 #include "writer/librarywriter.h"
@@ -41,11 +41,10 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n
 // Byte order on unsigned bytes, spelled out rather than taken from std::string.
 struct UnsignedBytes {
     bool operator()(const std::string &a, const std::string &b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) {
-                                                return static_cast<unsigned char>(x) <
-                                                       static_cast<unsigned char>(y);
-                                            });
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+            });
     }
 };
 using HitMap = std::map<std::string, std::vector<HitRecord>, UnsignedBytes>;
@@ -106,8 +105,8 @@ std::optional<PlaceRecord> PlaceOfLines(const std::vector<int> &lineOf, int numb
 
 std::string RandomText(std::mt19937 &random, int words) {
     static const char letters[] = {'a', 'b', 'z', '\x7F', '\x80', '\xA1', '\xE0', '\xFF'};
-    static const char *const gaps[] = {" ", " ", " ", "  ", "\t", " \t ", "\r\n",
-                                       "\r",  "\n", "\r\n\r\n", "\n\r"};
+    static const char *const gaps[] = {" ",    " ",  " ",  "  ",       "\t",  " \t ",
+                                       "\r\n", "\r", "\n", "\r\n\r\n", "\n\r"};
     std::string text = random() % 2 ? " " : "";
     for (int w = 0; w < words; ++w) {
         for (int n = 1 + int(random() % 5); n > 0; --n)
@@ -131,13 +130,13 @@ SearchLibrary MakeSearchLibrary() {
 
     CanonVolume breaks;
     breaks.name = "breaks";
-    breaks.text = std::string("  alpha beta\tgamma\r\n") + // 0
-                  "\r\n" +                                 // 1: empty
-                  "alpha\r" +                              // 2: lone CR
-                  "beta  beta\n" +                         // 3: lone LF
-                  "\n" +                                   // 4: empty, lone LF
+    breaks.text = std::string("  alpha beta\tgamma\r\n") +               // 0
+                  "\r\n" +                                               // 1: empty
+                  "alpha\r" +                                            // 2: lone CR
+                  "beta  beta\n" +                                       // 3: lone LF
+                  "\n" +                                                 // 4: empty, lone LF
                   "\t" + test::Tis("ธรรม") + " z" + "\x80" + " z \r\n" + // 5
-                  test::Tis("ธรรมะ") + "\talpha";            // 6: no line break
+                  test::Tis("ธรรมะ") + "\talpha";                        // 6: no line break
     breaks.pages = {{0, 6}};
     breaks.items = {{0, 1}, {2, 2}, {}, {3, 4}, {5, 6}};
     library.tipitaka.push_back(breaks);
@@ -233,8 +232,7 @@ void ExpectPlaces(const std::string &bible, Collection collection,
             if (const auto place = PlaceOfLines(lineOf, number, first, last))
                 expected.push_back(*place);
         }
-        EXPECT_EQ(searchproc::ReadPlaceTable(bible, collection, static_cast<int>(v + 1)),
-                  expected);
+        EXPECT_EQ(searchproc::ReadPlaceTable(bible, collection, static_cast<int>(v + 1)), expected);
     }
 }
 
@@ -304,7 +302,8 @@ TEST(SearchIndexFiles, ACollectionWithoutVolumesGetsEmptyFilesAndNoCanonGetsNone
     const fs::path bible = dir / "bible";
     const std::string list = test::ReadBytes(bible / searchproc::WordListFile);
     std::size_t words = 0;
-    for (std::size_t at = list.find("\r\n"); at != std::string::npos; at = list.find("\r\n", at + 2))
+    for (std::size_t at = list.find("\r\n"); at != std::string::npos;
+         at = list.find("\r\n", at + 2))
         ++words;
     EXPECT_EQ(words, 13u) << "one word for the lines, twelve line numbers";
 

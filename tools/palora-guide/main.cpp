@@ -3,11 +3,11 @@
 #include "platform/programarguments.h"
 #include "platform/settings.h"
 #include "platform/thaiinterface.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/readingwindow.h"
-#include "reader/shell/requestcode.h"
+#include "shell/mainwindow.h"
 #include "tools/palora-guide/camera.h"
 #include "tools/palora-guide/shots.h"
+#include "views/readingwindow.h"
+#include "views/requestcode.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +77,7 @@ int main(int argc, char **argv) {
         palora::guideshots::DrawKeyPictures(guide, camera);
         palora::shell::TfrmMain main(root);
         // A book open from the start keeps the main menu away until the guide asks for it.
-        main.Request = palora::shell::MakeRequest(palora::shell::TipitakaCollection, 0);
+        main.setRequest(palora::shell::MakeRequest(palora::shell::TipitakaCollection, 0));
         main.RunRequest();
         main.show();
         palora::guideshots::Settle(800);
@@ -86,7 +86,7 @@ int main(int argc, char **argv) {
         palora::guideshots::TakeGuidePictures(main, camera);
         std::printf("palora-guide: wrote %d pictures to %s\n", camera.written(),
                     guide.toLocal8Bit().constData());
-        main.CanQuit = true;
+        main.setCanQuit(true);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "palora-guide: %s\n", error.what());
         status = 1;

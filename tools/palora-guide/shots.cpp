@@ -2,19 +2,19 @@
 
 #include "controls/tmyrichedit.h"
 #include "controls/trgnbtn.h"
-#include "reader/guide/guidefiles.h"
-#include "reader/shell/bookswitch.h"
-#include "reader/shell/catalog.h"
-#include "reader/shell/contentpicker.h"
-#include "reader/shell/mainmenu.h"
-#include "reader/shell/mainwindow.h"
-#include "reader/shell/readingwindow.h"
-#include "reader/shell/requestcode.h"
-#include "reader/shell/searchbox.h"
-#include "reader/views/canonview.h"
-#include "reader/views/plainview.h"
-#include "reader/views/saraview.h"
-#include "reader/views/searchresults.h"
+#include "guide/guidefiles.h"
+#include "shell/bookswitch.h"
+#include "shell/catalog.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "shell/searchbox.h"
+#include "views/canonview.h"
+#include "views/contentpicker.h"
+#include "views/plainview.h"
+#include "views/readingwindow.h"
+#include "views/requestcode.h"
+#include "views/saraview.h"
+#include "views/searchresults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,8 +130,8 @@ public:
     TfrmMain &main() { return m_main; }
 
     ViewParts open(shell::RequestCode request) {
-        m_main.Request = request;
-        m_main.RequestArg = -1;
+        m_main.setRequest(request);
+        m_main.setRequestArg(-1);
         m_main.RunRequest();
         Settle(150);
         auto *window = m_main.currentWindow();
@@ -146,8 +146,8 @@ public:
     // reader brings up its main menu.
     ViewParts keepOnly(shell::RequestCode request) {
         const ViewParts parts = open(request);
-        for (int i = m_main.OpenBooks.count() - 1; i >= 0; --i) {
-            shell::ReadingWindow *window = m_main.OpenBooks.windowAt(i);
+        for (int i = m_main.openBooks().count() - 1; i >= 0; --i) {
+            shell::ReadingWindow *window = m_main.openBooks().windowAt(i);
             if (window != nullptr && window != parts.window) {
                 window->btnCloseClick();
                 Settle(80);
@@ -210,8 +210,8 @@ QPoint OnText(const ViewParts &parts, int line = 2) {
 std::function<void()> EmptyMainWindow(TfrmMain &main) {
     main.imgMainPage()->hide();
     std::vector<QWidget *> hidden;
-    for (int i = 0; i < main.OpenBooks.count(); ++i)
-        if (QWidget *window = main.OpenBooks.windowAt(i);
+    for (int i = 0; i < main.openBooks().count(); ++i)
+        if (QWidget *window = main.openBooks().windowAt(i);
             window != nullptr && window->isVisible()) {
             window->hide();
             hidden.push_back(window);
@@ -246,7 +246,7 @@ void MainMenuPages(Shots &shots) {
 
 // The catalog with each collection's list: the first page of every book topic.
 void CatalogPages(Shots &shots) {
-    shots.main().Request = shell::CatalogRequest;
+    shots.main().setRequest(shell::CatalogRequest);
     WithModal([&] { shots.main().RunRequest(); },
               [&](QWidget *window) {
                   auto *catalog = qobject_cast<shell::TfrmCntBook *>(window);
@@ -463,7 +463,7 @@ void BookTopicPictures(Shots &shots, const BookTopic &book) {
         shots.shoot(page(4), Pointer::Resting, On(parts.contents));
         shots.shoot(page(5), Pointer::Resting, On(parts.search));
     }
-    if (shots.main().OpenBooks.count() < 2)
+    if (shots.main().openBooks().count() < 2)
         shots.open(book.second);
     SwitchDemo(shots, t, 60);
     shots.shoot(page(6));

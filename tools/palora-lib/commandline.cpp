@@ -1,7 +1,7 @@
 #include "tools/palora-lib/commandline.h"
 
-#include "reader/data/cp874.h"
-#include "reader/data/dataerror.h"
+#include "core/data/cp874.h"
+#include "core/data/dataerror.h"
 #include "tools/palora-lib/librarycheck.h"
 #include "tools/palora-lib/medium.h"
 #include "tools/palora-lib/searchcommand.h"

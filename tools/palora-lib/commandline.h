@@ -7,7 +7,6 @@
 
 namespace palora::tool {
 
-int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
-                   std::ostream &err);
+int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
 
 } // namespace palora::tool

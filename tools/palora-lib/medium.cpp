@@ -1,6 +1,6 @@
 #include "tools/palora-lib/medium.h"
 
-#include "reader/data/bytefile.h"
+#include "core/data/bytefile.h"
 
 #include <algorithm>
 #include <stdexcept>

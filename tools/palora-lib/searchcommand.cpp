@@ -1,11 +1,11 @@
 #include "tools/palora-lib/searchcommand.h"
 
-#include "reader/data/bytefile.h"
-#include "reader/data/cp874.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/littleendian.h"
-#include "reader/search/searchfiles.h"
-#include "reader/search/volumetexts.h"
+#include "core/data/bytefile.h"
+#include "core/data/cp874.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/littleendian.h"
+#include "core/search/searchfiles.h"
+#include "core/search/volumetexts.h"
 #include "tools/palora-lib/json.h"
 
 #include <cstdlib>
@@ -101,7 +101,8 @@ void WriteJson(const SearchOutcome &outcome, std::ostream &out) {
     else
         json.null();
     json.key("rows").beginArray();
-    const std::string table = outcome.tablePath.empty() ? std::string() : ReadWholeFile(outcome.tablePath);
+    const std::string table =
+        outcome.tablePath.empty() ? std::string() : ReadWholeFile(outcome.tablePath);
     for (const FoundRow &row : outcome.rowsAdded) {
         json.beginObject();
         json.key("text").value(cp874::ToUtf8(row.text));

@@ -1,7 +1,7 @@
 // `palora-lib search`: the reader's search request from the command line, as JSON or a report.
 #pragma once
 
-#include "reader/search/searchproc.h"
+#include "core/search/searchproc.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,10 +1,10 @@
 #include "tools/palora-lib/volumedump.h"
 
-#include "reader/data/cataloglists.h"
-#include "reader/data/cp874.h"
-#include "reader/data/libraryfolders.h"
-#include "reader/data/textlines.h"
-#include "reader/data/tlinkaproc.h"
+#include "core/data/cataloglists.h"
+#include "core/data/cp874.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/textlines.h"
+#include "core/data/tlinkaproc.h"
 #include "tools/palora-lib/json.h"
 
 namespace palora::tool {

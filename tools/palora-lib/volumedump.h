@@ -1,7 +1,7 @@
 // `palora-lib dump`: one canon volume as the reader's own lookups give it, as JSON.
 #pragma once
 
-#include "reader/data/canonvolume.h"
+#include "core/data/canonvolume.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "writer/demo/demolibrary.h"
 
-#include "reader/data/canonvolume.h"
-#include "reader/data/parallel.h"
-#include "reader/data/thaidigits.h"
-#include "reader/data/tlinkaproc.h"
+#include "core/data/canonvolume.h"
+#include "core/data/parallel.h"
+#include "core/data/thaidigits.h"
+#include "core/data/tlinkaproc.h"
 #include "writer/demo/greetings.h"
 #include "writer/demo/guidetexts.h"
 #include "writer/demo/prose.h"

@@ -1,6 +1,6 @@
 #include "writer/demo/greetings.h"
 
-#include "reader/data/parallel.h"
+#include "core/data/parallel.h"
 #include "writer/demo/bmpwriter.h"
 #include "writer/demo/chime.h"
 #include "writer/demo/emblems.h"

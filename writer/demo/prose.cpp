@@ -1,6 +1,6 @@
 #include "writer/demo/prose.h"
 
-#include "reader/data/thaidigits.h"
+#include "core/data/thaidigits.h"
 #include "writer/demo/vocabulary.h"
 
 #include <array>

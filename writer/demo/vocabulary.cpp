@@ -1,6 +1,6 @@
 #include "writer/demo/vocabulary.h"
 
-#include "reader/data/cp874.h"
+#include "core/data/cp874.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "writer/demo/volumenames.h"
 
-#include "reader/data/thaidigits.h"
+#include "core/data/thaidigits.h"
 #include "writer/demo/vocabulary.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // The demo library's guide against the guide window: every picture and text a page or frame
 // asks for is there, photographed by palora-guide from the real reader.
+#include "guide/guidefiles.h"
 #include "platform/jpeg.h"
 #include "platform/shell.h"
-#include "reader/guide/guidefiles.h"
 #include "tests/support/tempdir.h"
 #include "writer/demo/demolibrary.h"
 #include "writer/librarywriter.h"
@@ -71,8 +71,7 @@ TEST(GuideContent, TheDemoLibraryHoldsEveryFileTheGuideReads) {
             const QImage picture = platform::DecodeJpeg(bytes);
             ASSERT_FALSE(picture.isNull()) << name.toStdString();
             if (!name.startsWith(QStringLiteral("hkf"))) {
-                EXPECT_EQ(picture.size(), QSize(PictureWidth, PictureHeight))
-                    << name.toStdString();
+                EXPECT_EQ(picture.size(), QSize(PictureWidth, PictureHeight)) << name.toStdString();
             }
         } else {
             EXPECT_FALSE(bytes.isEmpty()) << name.toStdString();

@@ -1,11 +1,11 @@
 // The windows the reading views open for printing, on the smallest screen the reader is made for
 // (this program's screen is 1024 × 768): each stands whole on the screen with its buttons, and
 // the preview shows a whole sheet.
-#include "reader/shell/mainwindow.h"
-#include "reader/views/canonview.h"
-#include "reader/views/printing.h"
+#include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
+#include "views/canonview.h"
+#include "views/printing.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

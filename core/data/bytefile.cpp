@@ -1,0 +1,117 @@
+#include "core/data/bytefile.h"
+
+#include "core/data/dataerror.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace palora {
+
+namespace {
+
+std::string SystemFault(std::string_view what) {
+    return std::string(what) + " (" + std::strerror(errno) + ")";
+}
+
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(std::string path) : m_path(std::move(path)) {
+    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        throw DataError(m_path, SystemFault("cannot open the file"));
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        const std::string fault = SystemFault("cannot read the file's size");
+        ::close(m_fd);
+        throw DataError(m_path, fault);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        throw DataError(m_path, "is a folder, not a file");
+    }
+    m_size = static_cast<std::uint64_t>(info.st_size);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, char *into, std::size_t count) const {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(m_fd, into + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw DataError(m_path, SystemFault("cannot read the file"));
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void ReadOnlyFile::readExactly(std::uint64_t offset, char *into, std::size_t count,
+                               std::string_view what) const {
+    if (readAt(offset, into, count) != count)
+        throw DataError(m_path, std::string(what));
+}
+
+std::string ReadOnlyFile::readAll() const {
+    std::string bytes(m_size, '\0');
+    bytes.resize(readAt(0, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+std::string ReadWholeFile(const std::string &path) { return ReadOnlyFile(path).readAll(); }
+
+} // namespace palora
+
+namespace palora {
+
+void WriteWholeFile(const std::string &path, std::string_view bytes, Durability durability) {
+    const std::string temporary = path + ".part";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw DataError(path, SystemFault("cannot create the file"));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            const std::string fault = SystemFault("cannot write the file");
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            throw DataError(path, fault);
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (durability == Durability::Kept && ::fdatasync(fd) != 0) {
+        const std::string fault = SystemFault("cannot write the file to the disk");
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw DataError(path, fault);
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string fault = SystemFault("cannot finish writing the file");
+        ::unlink(temporary.c_str());
+        throw DataError(path, fault);
+    }
+}
+
+} // namespace palora

@@ -1,8 +1,0 @@
-// Unit WISUTPROC: the Visuddhimagga book, read from the folder the caller last set.
-#pragma once
-
-#include "reader/data/singlebook.h"
-
-namespace palora {
-using wisutproc = singlebook::SingleBookUnit<singlebook::Book::Visuddhimagga>;
-}

@@ -1,0 +1,28 @@
+#include "views/readingwindow.h"
+
+#include "views/readerhost.h"
+
+#include <QAtomicInt>
+
+namespace palora::views {
+
+ReadingWindow::ReadingWindow(ReaderHost *host, const char *className, QWidget *parent)
+    : QWidget(parent), m_host(host) {
+    static QAtomicInt made;
+    const int number = made.fetchAndAddRelaxed(1);
+    setObjectName(number == 0 ? QString::fromLatin1(className)
+                              : QStringLiteral("%1_%2").arg(QLatin1String(className)).arg(number));
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QString DisplayNameOfKey(const QString &key) {
+    const qsizetype bar = key.indexOf(QLatin1Char('|'));
+    return bar < 0 ? key : key.mid(bar + 1);
+}
+
+void ReadingWindow::btnCloseClick() {
+    m_host->bookClosing(this);
+    close();
+}
+
+} // namespace palora::views

@@ -1,0 +1,53 @@
+// What every reading window (canon view, plain view, encyclopedia view) shares: its key in
+// OpenBooks, its partner while two share the page, the buttons the keyboard presses, and the
+// closing protocol.
+#pragma once
+
+#include "controls/readerkeys.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace palora::views {
+
+class ReaderHost;
+
+// A control inside a reading window that gives Esc its own meaning (a box cancelling what is
+// typed) marks itself with this property; the main window then leaves Esc to it.
+inline constexpr char TakesEscapeProperty[] = "takesEscape";
+
+// The name a window shows for its BookKey: the part after the "|" (collection code and
+// separator) when there is one.
+QString DisplayNameOfKey(const QString &key);
+
+class ReadingWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `className` names the window kind ("frmBodyHCNT", "frmBodyHNCNT", "frmSara"); the object
+    // name takes it with a number, as a second window of a kind does.
+    ReadingWindow(ReaderHost *host, const char *className, QWidget *parent);
+
+    int PartnerIndex = -1;
+    QString BookKey;
+
+    // The buttons the function keys press; windows without such a button do nothing.
+    virtual void pressBookSwitch() {}
+    virtual void pressPrint() {}
+    virtual void pressClose() { btnCloseClick(); }
+    // Brings the window forward and gives its text the focus.
+    virtual void focusText() { setFocus(); }
+    // One of the reader's keys beyond the function keys, pressed inside this window.
+    virtual void readerKey(controls::ReaderKeyAction) {}
+
+    // The closing protocol: the program takes the window out of its books, then it closes.
+    void btnCloseClick();
+
+protected:
+    ReaderHost &host() const { return *m_host; }
+
+private:
+    ReaderHost *m_host;
+};
+
+} // namespace palora::views
