@@ -42,10 +42,6 @@ std::chrono::milliseconds &FinishPauseHook() {
     return pause;
 }
 
-QString WithSlash(const QString &folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 QString FirstPageText() {
     return QStringList{
         QStringLiteral("ขั้นตอนการติดตั้งพระไตรปิฎก ฉบับเวฬุโมรา"),

@@ -32,10 +32,6 @@ const QString ManualComment = QStringLiteral("คู่มือการใช�
 
 constexpr qint64 CopyChunk = 1 << 20;
 
-QString WithSlash(const QString &folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 bool Inside(const QString &canonical, const QString &root) {
     return canonical == root || canonical.startsWith(WithSlash(root));
 }
@@ -144,6 +140,10 @@ void RemoveInstallPath(const InstallRecord &record, const QString &root,
 }
 
 } // namespace
+
+QString WithSlash(const QString &folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 Installer::Installer(QString sourceFolder, QObject *parent)
     : QObject(parent), m_sourceFolder(std::move(sourceFolder)) {}

@@ -15,6 +15,9 @@ namespace palora::launcher {
 struct FileListEntry;
 struct InstallRecord;
 
+// `folder` with a slash at its end.
+QString WithSlash(const QString &folder);
+
 class Installer : public QObject {
     Q_OBJECT
 

@@ -13,7 +13,7 @@ namespace palora::views {
 
 namespace {
 
-const QColor TitleBackground(108, 82, 11);
+const QColor PickerTitleBackground(108, 82, 11);
 const QColor PressedColor(128, 255, 128);
 constexpr int ItemHeight = 36;
 
@@ -36,7 +36,7 @@ TfrmContent::TfrmContent(QWidget *owner, int *chosenHeading)
     Label1->setFont(TitleFont());
     Label1->setAutoFillBackground(true);
     QPalette titleColours = Label1->palette();
-    titleColours.setColor(QPalette::Window, TitleBackground);
+    titleColours.setColor(QPalette::Window, PickerTitleBackground);
     titleColours.setColor(QPalette::WindowText, Qt::white);
     Label1->setPalette(titleColours);
 

@@ -12,6 +12,7 @@
 #include "shell/searchbox.h"
 #include "tests/guide/guidefixture.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/widgethelpers.h"
 #include "views/requestcode.h"
 
 #include <QAction>
@@ -34,10 +35,6 @@
 #include <vector>
 
 // Thai in failure messages, not code units.
-static void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace palora::guide {
 namespace {
 
@@ -45,7 +42,7 @@ using test::ModalScript;
 using test::PictureColour;
 using test::SameColour;
 
-QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+using test::U;
 
 const QColor Window(249, 233, 193);
 const char *const MainItemBooks = "การใช้งานเมนูหลัก - คัมภีร์";

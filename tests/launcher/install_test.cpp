@@ -9,6 +9,7 @@
 
 #include "tests/launcher/scratchplaces.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgethelpers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,10 +30,6 @@
 #include <memory>
 
 // Readable failures for texts.
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace palora::launcher {
 namespace {
 

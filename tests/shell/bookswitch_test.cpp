@@ -6,6 +6,7 @@
 #include "controls/trgnbtn.h"
 #include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/widgethelpers.h"
 #include "views/canonview.h"
 #include "views/readingwindow.h"
 
@@ -25,10 +26,6 @@
 #include <vector>
 
 // Thai in failure messages, not code units.
-static void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace palora::shell {
 namespace {
 
@@ -108,9 +105,7 @@ void ClickName(TfrmBookSwitch *s, int line) {
     QTest::mouseClick(List(s)->viewport(), Qt::LeftButton, {}, NamePoint(s, line));
 }
 
-void Click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using test::Click;
 
 bool Ticked(TfrmBookSwitch *s, int line) {
     return List(s)->item(line)->checkState() == Qt::Checked;

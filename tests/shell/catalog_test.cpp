@@ -10,6 +10,7 @@
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgethelpers.h"
 #include "views/requestcode.h"
 #include "writer/librarywriter.h"
 
@@ -32,10 +33,6 @@
 #include <vector>
 
 // Thai in failure messages, not code units.
-static void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace palora::shell {
 namespace {
 
@@ -43,7 +40,7 @@ using controls::TRGNBtn;
 using test::Tis;
 using ButtonOf = TRGNBtn *TfrmCntBook::*;
 
-QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+using test::U;
 
 QStringList Numbered(const char *prefix, int first, int last) {
     QStringList lines;

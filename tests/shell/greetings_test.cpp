@@ -9,6 +9,7 @@
 #include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgethelpers.h"
 #include "writer/demo/greetings.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ModalScript;
 
-QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+using test::U;
 
 // The leftmost and rightmost columns holding text in rows [top, top + height).
 std::pair<int, int> InkColumns(const QImage &picture, int top, int height) {

@@ -12,6 +12,7 @@
 #include "shell/msgbox.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgethelpers.h"
 #include "views/readingwindow.h"
 
 #include <QApplication>
@@ -36,9 +37,7 @@ using test::TypeKey;
 const QString BannerHint =
     QStringLiteral("คลิกซ้ายหรือกดปุ่ม ESC เรียกเมนูหลัก / คลิกขวาหรือกดปุ่ม F8 สลับไปโปรแกรมอื่น");
 
-void Click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using test::Click;
 
 class MainMenu : public ::testing::Test {
 protected:

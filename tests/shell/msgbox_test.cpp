@@ -5,6 +5,7 @@
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/widgethelpers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,9 +34,7 @@ int Answer(const std::function<void(TfrmMsgBox *)> &act) {
     return answer;
 }
 
-void Click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using test::Click;
 
 TEST(MsgBox, AnswersOneForOkAndTwoForEverythingElse) {
     const struct {

@@ -10,6 +10,7 @@
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgethelpers.h"
 #include "views/canonview.h"
 
 #include <QCheckBox>
@@ -31,10 +32,6 @@
 #include <vector>
 
 // Thai in failure messages, not code units.
-static void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace palora::shell {
 namespace {
 
@@ -43,7 +40,7 @@ using test::Tis;
 using test::TypeKey;
 using Entries = std::vector<std::string>;
 
-QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+using test::U;
 
 // A word every volume of the small library holds, so that the search finds it.
 const QString Found = U("บรรทัด");

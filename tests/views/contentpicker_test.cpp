@@ -5,6 +5,7 @@
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/widgethelpers.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -60,9 +61,7 @@ void ClickLine(TfrmContent *picker, int line) {
     QTest::mouseClick(picker->ListBox1->viewport(), Qt::LeftButton, {}, LineCentre(picker, line));
 }
 
-void Click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using test::Click;
 
 TEST(ContentPicker, EveryWayOfClosingWritesTheOwnersField) {
     const struct {

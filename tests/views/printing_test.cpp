@@ -5,6 +5,7 @@
 #include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgethelpers.h"
 #include "tests/views/pdftext.h"
 #include "views/canonview.h"
 #include "views/plainview.h"
@@ -35,7 +36,7 @@ using shell::MakeRequest;
 using test::ModalScript;
 using test::PdfPages;
 
-QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+using test::U;
 
 QString RunTool(const QString &tool, const QStringList &arguments) {
     QProcess process;

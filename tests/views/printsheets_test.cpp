@@ -5,6 +5,7 @@
 
 #include "platform/fontmap.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/widgethelpers.h"
 #include "tests/views/pdftext.h"
 
 #include <QFontMetrics>
@@ -15,7 +16,7 @@
 namespace palora::views {
 namespace {
 
-QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+using test::U;
 
 TEST(PrintSheets, ALineStartsAtItsIndentAndStaysBetweenTheMargins) {
     const QFont font(QStringLiteral("Sans"), 12);

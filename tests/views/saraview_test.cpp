@@ -7,6 +7,7 @@
 #include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
+#include "tests/support/widgethelpers.h"
 #include "views/saraview.h"
 #include "writer/librarywriter.h"
 
@@ -25,8 +26,6 @@
 #include <ostream>
 
 // Thai in failure messages, not code units.
-static void PrintTo(const QString &text, std::ostream *out) { *out << text.toStdString(); }
-
 namespace palora::views {
 namespace {
 
