@@ -3,9 +3,9 @@
 #include "reader/data/bytefile.h"
 #include "reader/data/cp874.h"
 #include "reader/data/dataerror.h"
+#include "reader/data/parallel.h"
 #include "reader/data/tlinkaproc.h"
 #include "reader/data/utf8.h"
-#include "reader/data/parallel.h"
 
 #include <charconv>
 #include <cstdio>
@@ -62,9 +62,8 @@ std::vector<SourceLine> ReadSourceLines(std::string_view utf8) {
         if (text.starts_with("@") && !text.starts_with("@@")) {
             line.marker = true;
             const std::size_t space = text.find_first_of(" \t");
-            line.keyword = std::string(text.substr(1, space == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : space - 1));
+            line.keyword = std::string(text.substr(
+                1, space == std::string_view::npos ? std::string_view::npos : space - 1));
             if (space != std::string_view::npos)
                 line.argument = Trim(text.substr(space));
         } else {
@@ -113,7 +112,8 @@ public:
         std::string_view rest = line.argument;
         while (!rest.empty()) {
             int value = 0;
-            const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+            const auto [end, error] =
+                std::from_chars(rest.data(), rest.data() + rest.size(), value);
             if (error != std::errc() || value < 1)
                 break;
             values.push_back(value);
@@ -228,8 +228,8 @@ BookParse ParseBook(std::string_view utf8, const std::string &file, const BookRu
                     parser.notHere(line, rules.where);
                 const int number = parser.numbers(line, 1)[0];
                 if (pendingPage)
-                    parser.fail(line.number, "page " + std::to_string(pendingPage.number) +
-                                                 " has no lines");
+                    parser.fail(line.number,
+                                "page " + std::to_string(pendingPage.number) + " has no lines");
                 if (number <= lastPage)
                     parser.fail(line.number, "page " + std::to_string(number) +
                                                  " does not come after page " +
@@ -248,8 +248,8 @@ BookParse ParseBook(std::string_view utf8, const std::string &file, const BookRu
                     parser.notHere(line, rules.where);
                 const int number = parser.numbers(line, 1)[0];
                 if (pendingItem)
-                    parser.fail(line.number, "item " + std::to_string(pendingItem.number) +
-                                                 " has no lines");
+                    parser.fail(line.number,
+                                "item " + std::to_string(pendingItem.number) + " has no lines");
                 if (number <= lastItem)
                     parser.fail(line.number, "item " + std::to_string(number) +
                                                  " does not come after item " +
@@ -521,11 +521,23 @@ std::vector<EncyclopediaEntry> ParseEncyclopediaSource(std::string_view utf8,
     return entries;
 }
 
+std::string ParseIntroSource(std::string_view utf8, const std::string &file) {
+    const SourceParser parser(file);
+    std::string text;
+    for (const SourceLine &line : ReadSourceLines(utf8)) {
+        if (line.marker)
+            parser.notHere(line, "the introduction");
+        text += parser.encode(line, line.utf8) + "\r\n";
+    }
+    return text;
+}
+
 Library ReadLibrarySource(const fs::path &folder) {
     if (!fs::is_directory(folder))
         throw SourceError(folder.string(), 0, "the library source folder does not exist");
     static const std::set<std::string> known = {"milindapanha.txt", "visuddhimagga.txt",
-                                                "buddhadhamma.txt", "encyclopedia.txt"};
+                                                "buddhadhamma.txt", "encyclopedia.txt",
+                                                IntroSourceFile};
     for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".txt" && !known.contains(name))
@@ -564,6 +576,10 @@ Library ReadLibrarySource(const fs::path &folder) {
     if (fs::exists(encyclopedia))
         library.encyclopedia =
             ParseEncyclopediaSource(ReadSourceFile(encyclopedia), encyclopedia.string());
+    const fs::path intro = folder / IntroSourceFile;
+    if (fs::exists(intro))
+        library.otherFiles[IntroSourceFile] =
+            ParseIntroSource(ReadSourceFile(intro), intro.string());
     return library;
 }
 
