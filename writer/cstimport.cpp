@@ -590,14 +590,36 @@ std::string IntroText() {
                 "เลขข้อตามเลขย่อหน้าของฉบับฉัฏฐสังคายนา\n");
 }
 
+bool HasPlace(std::string_view key) {
+    return cst::Placed(cst::RootPlacements(), key) ||
+           cst::Placed(cst::CommentaryPlacements(), key) || key == cst::MilindapanhaBook ||
+           std::find(std::begin(cst::VisuddhimaggaBooks), std::end(cst::VisuddhimaggaBooks),
+                     key) != std::end(cst::VisuddhimaggaBooks);
+}
+
+fs::path TextFolderOf(const fs::path &input) {
+    if (!fs::is_directory(input))
+        throw ImportError({input.string() + ": not a folder of CST XML files"});
+    // The archive unpacks to "cscd/".
+    if (!HoldsXml(input) && fs::is_directory(input / "cscd"))
+        return input / "cscd";
+    return input;
+}
+
 } // namespace
 
+std::vector<fs::path> CstTextFiles(const fs::path &input) {
+    std::vector<std::string> problems;
+    std::vector<fs::path> files;
+    for (const auto &[key, book] : FindBooks(TextFolderOf(input), problems)) {
+        if (HasPlace(key))
+            files.insert(files.end(), book.parts.begin(), book.parts.end());
+    }
+    return files;
+}
+
 CstImportSummary ImportCst(const CstImportOptions &options) {
-    if (!fs::is_directory(options.input))
-        throw ImportError({options.input.string() + ": not a folder of CST XML files"});
-    fs::path folder = options.input;
-    if (!HoldsXml(folder) && fs::is_directory(folder / "cscd"))
-        folder /= "cscd";
+    const fs::path folder = TextFolderOf(options.input);
     for (const char *part : {"tipitaka", "atthakatha"}) {
         const fs::path existing = options.output / part;
         if (!fs::is_directory(existing))
@@ -614,15 +636,10 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     std::map<std::string, Book> foundBooks = FindBooks(folder, problems);
     const auto &roots = cst::RootPlacements();
     const auto &commentaries = cst::CommentaryPlacements();
-    auto single = [](std::string_view key) {
-        return key == cst::MilindapanhaBook ||
-               std::find(std::begin(cst::VisuddhimaggaBooks), std::end(cst::VisuddhimaggaBooks),
-                         key) != std::end(cst::VisuddhimaggaBooks);
-    };
     std::vector<Book *> books;
     std::string leftOut;
     for (auto &[key, book] : foundBooks) {
-        if (cst::Placed(roots, key) || cst::Placed(commentaries, key) || single(key))
+        if (HasPlace(key))
             books.push_back(&book);
         else
             leftOut += (leftOut.empty() ? "" : ", ") + key;

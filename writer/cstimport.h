@@ -45,4 +45,8 @@ struct CstImportSummary {
 // Throws ImportError (libraryimport.h) with every problem; nothing is written then.
 CstImportSummary ImportCst(const CstImportOptions &options);
 
+// The XML files of text the import reads from `input`, in reading order (for benchmarks that
+// measure the XML parser alone on the same files).
+std::vector<std::filesystem::path> CstTextFiles(const std::filesystem::path &input);
+
 } // namespace palora::writer
