@@ -12,12 +12,14 @@
 #include "writer/filewriter.h"
 #include "writer/library.h"
 #include "writer/libraryimport.h"
+#include "writer/librarysource.h"
 #include "writer/linebreaking.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -382,21 +384,35 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
 
 // ---- lines -----------------------------------------------------------------------------------
 
+// A stretch of a block's text (or of a title) that the source file will hold.
+struct TextRef {
+    const std::string *text = nullptr;
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    std::string_view view() const { return std::string_view(*text).substr(begin, end - begin); }
+};
+
 struct Line {
-    std::string text; // UTF-8, every character one Windows-874 can hold
-    std::vector<std::string> headings;
+    TextRef text;
+    bool verse = false;            // written after a tab
+    std::uint32_t headingsEnd = 0; // the headings before it: from the line before's end to this
     int page = 0;
     int item = 0;
 };
 
+struct VolumeLines {
+    std::vector<Line> lines;
+    std::vector<TextRef> headings;
+    std::size_t bytes = 0; // of text, to size the source file
+};
+
 // Characters Windows-874 cannot hold are written as "{U+0903}" and counted: nothing is lost.
-std::string Storable(std::string_view utf8, std::map<char32_t, std::size_t> &escaped) {
-    std::string out;
-    out.reserve(utf8.size());
+void AppendStorable(std::string &out, std::string_view utf8,
+                    std::map<char32_t, std::size_t> &escaped) {
+    std::size_t run = 0; // start of the bytes not yet copied
     for (std::size_t at = 0; at < utf8.size();) {
-        const unsigned char byte = static_cast<unsigned char>(utf8[at]);
+        const auto byte = static_cast<unsigned char>(utf8[at]);
         if (byte < 0x80) {
-            out += static_cast<char>(byte);
             ++at;
             continue;
         }
@@ -405,44 +421,38 @@ std::string Storable(std::string_view utf8, std::map<char32_t, std::size_t> &esc
         if (length == 0) {
             length = 1;
             cp = 0xFFFD;
+        } else if (cp874::FromUnicode(cp)) {
+            at += length;
+            continue;
         }
-        if (cp874::FromUnicode(cp)) {
-            out.append(utf8.substr(at, length));
-        } else {
-            char name[16];
-            std::snprintf(name, sizeof name, "{U+%04X}", static_cast<unsigned>(cp));
-            out += name;
-            ++escaped[cp];
-        }
+        out.append(utf8.substr(run, at - run));
+        char name[16];
+        std::snprintf(name, sizeof name, "{U+%04X}", static_cast<unsigned>(cp));
+        out += name;
+        ++escaped[cp];
         at += length;
+        run = at;
     }
-    return out;
+    out.append(utf8.substr(run));
 }
-
-struct VolumeLines {
-    std::vector<Line> lines;
-    std::map<char32_t, std::size_t> escaped;
-    std::size_t headings = 0;
-};
 
 struct LineRules {
     bool items = false;
     bool pages = true;
-    std::string title; // a first line before an item on the first line (Tipitaka)
+    const std::string *title = nullptr; // a first line before an item on the first line
 };
 
 VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     VolumeLines out;
-    Piece *pendingItemPiece = nullptr;
-    std::vector<std::string> headings;
     std::deque<std::pair<std::size_t, int>> pendingPages; // (wanted line, page)
     int pendingItem = 0;
+    Piece *pendingItemPiece = nullptr;
     std::size_t nextPageLine = 0; // two pages cannot start on one line
-    auto emit = [&](std::string text) {
+    auto emit = [&](TextRef text, bool verse) {
         Line line;
-        line.text = Storable(text, out.escaped);
-        line.headings = std::move(headings);
-        headings.clear();
+        line.text = text;
+        line.verse = verse;
+        line.headingsEnd = static_cast<std::uint32_t>(out.headings.size());
         const std::size_t index = out.lines.size();
         if (!pendingPages.empty() && pendingPages.front().first <= index && index >= nextPageLine) {
             line.page = pendingPages.front().second;
@@ -453,20 +463,19 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         line.item = pendingItem;
         pendingItem = 0;
         pendingItemPiece = nullptr;
-        out.lines.push_back(std::move(line));
+        out.bytes += text.end - text.begin + 1;
+        out.lines.push_back(line);
     };
     for (Piece &piece : build.pieces) {
         const Block &block = *piece.block;
         const bool heading = block.kind == BlockKind::Heading && !piece.continues;
-        if (heading && piece.begin < piece.end) {
-            headings.push_back(
-                Storable(block.text.substr(piece.begin, piece.end - piece.begin), out.escaped));
-            ++out.headings;
-        }
+        if (heading && piece.begin < piece.end)
+            out.headings.push_back(
+                {&block.text, std::uint32_t(piece.begin), std::uint32_t(piece.end)});
         if (rules.items && piece.item > 0) {
             // An item on the first line alone could not be told from an empty slot.
             if (out.lines.empty())
-                emit(rules.title);
+                emit({rules.title, 0, std::uint32_t(rules.title->size())}, false);
             if (pendingItemPiece != nullptr)
                 pendingItemPiece->item = 0; // it had no line of its own
             pendingItem = piece.item;
@@ -486,10 +495,10 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
             pendingPages.emplace_back(line, page);
         }
         piece.firstLine = static_cast<int>(firstLine);
-        const std::string indent = block.kind == BlockKind::Verse ? "\t" : "";
+        const bool verse = block.kind == BlockKind::Verse;
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : piece.end;
-            emit(indent + block.text.substr(starts[i], end - starts[i]));
+            emit({&block.text, std::uint32_t(starts[i]), std::uint32_t(end)}, verse);
         }
     }
     if (pendingItemPiece != nullptr)
@@ -504,35 +513,62 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     return out;
 }
 
-std::string NumberText(int number) { return std::to_string(number); }
+void AppendNumber(std::string &out, int number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
 
 // The source file of one volume: markers before the line they apply to.
 std::string SourceText(const std::string &name, const std::optional<std::string> &header,
                        const VolumeLines &volume, const std::map<int, LinkTarget> &links,
                        bool itemLinks, std::map<char32_t, std::size_t> &escaped) {
     std::string text;
-    if (!name.empty())
-        text += "@name " + Storable(name, escaped) + "\n";
-    bool first = true;
-    for (const Line &line : volume.lines) {
-        for (const std::string &heading : line.headings)
-            text += "@heading " + heading + "\n";
-        if (first && header)
-            text += "@header " + Storable(*header, escaped) + "\n";
-        first = false;
-        if (line.page > 0)
-            text += "@page " + NumberText(line.page) + "\n";
-        if (line.item > 0)
-            text += "@item " + NumberText(line.item) + "\n";
+    text.reserve(volume.bytes + volume.lines.size() * 4 + 4096);
+    if (!name.empty()) {
+        text += "@name ";
+        AppendStorable(text, name, escaped);
+        text += '\n';
+    }
+    std::uint32_t heading = 0;
+    for (std::size_t i = 0; i < volume.lines.size(); ++i) {
+        const Line &line = volume.lines[i];
+        for (; heading < line.headingsEnd; ++heading) {
+            text += "@heading ";
+            AppendStorable(text, volume.headings[heading].view(), escaped);
+            text += '\n';
+        }
+        if (i == 0 && header) {
+            text += "@header ";
+            AppendStorable(text, *header, escaped);
+            text += '\n';
+        }
+        if (line.page > 0) {
+            text += "@page ";
+            AppendNumber(text, line.page);
+            text += '\n';
+        }
+        if (line.item > 0) {
+            text += "@item ";
+            AppendNumber(text, line.item);
+            text += '\n';
+        }
         const int from = itemLinks ? line.item : line.page;
         if (from > 0) {
-            if (const auto found = links.find(from); found != links.end())
-                text += "@link " + NumberText(found->second.volume) + " " +
-                        NumberText(found->second.number) + "\n";
+            if (const auto found = links.find(from); found != links.end()) {
+                text += "@link ";
+                AppendNumber(text, found->second.volume);
+                text += ' ';
+                AppendNumber(text, found->second.number);
+                text += '\n';
+            }
         }
-        if (line.text.starts_with("@"))
+        const std::string_view body = line.text.view();
+        if (line.verse)
+            text += '\t';
+        else if (body.starts_with("@"))
             text += '@';
-        text += line.text;
+        AppendStorable(text, body, escaped);
         text += '\n';
     }
     return text;
@@ -593,8 +629,8 @@ std::string IntroText() {
 bool HasPlace(std::string_view key) {
     return cst::Placed(cst::RootPlacements(), key) ||
            cst::Placed(cst::CommentaryPlacements(), key) || key == cst::MilindapanhaBook ||
-           std::find(std::begin(cst::VisuddhimaggaBooks), std::end(cst::VisuddhimaggaBooks),
-                     key) != std::end(cst::VisuddhimaggaBooks);
+           std::find(std::begin(cst::VisuddhimaggaBooks), std::end(cst::VisuddhimaggaBooks), key) !=
+               std::end(cst::VisuddhimaggaBooks);
 }
 
 fs::path TextFolderOf(const fs::path &input) {
@@ -827,7 +863,7 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         LineRules rules;
         rules.items = i < tipitakaWork;
         if (rules.items)
-            rules.title = tipitakaNames[std::size_t(work[i].first - 1)];
+            rules.title = &tipitakaNames[std::size_t(work[i].first - 1)];
         lines[i] = MakeLines(*work[i].second, rules);
     });
     std::map<int, VolumeLines *> tipitakaLines;
@@ -914,56 +950,80 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         }
     }
 
-    // The source files, in memory until every one is made.
-    std::vector<std::pair<fs::path, std::string>> outputs;
+    // The source files: every problem was found before this point, so each file is made and
+    // written on its own, on every core.
+    struct Output {
+        fs::path path;
+        std::string name;
+        std::optional<std::string> header;
+        const VolumeLines *lines = nullptr;
+        const std::map<int, LinkTarget> *links = nullptr;
+        bool itemLinks = false;
+        std::string text; // written as it is when there are no lines
+        std::map<char32_t, std::size_t> escaped;
+    };
+    std::vector<Output> outputs;
+    const std::map<int, LinkTarget> noLinks;
     char fileName[32];
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const int volume = int(i) + 1;
         std::snprintf(fileName, sizeof fileName, "%02d.txt", volume);
+        Output output;
+        output.path = options.output / "tipitaka" / fileName;
         const auto found = tipitakaLines.find(volume);
         if (found == tipitakaLines.end()) {
-            outputs.emplace_back(options.output / "tipitaka" / fileName,
-                                 "@# no CST book fills this volume\n@name " + tipitakaNames[i] +
-                                     "\n");
+            output.text = "@# no CST book fills this volume\n@name " + tipitakaNames[i] + "\n";
             ++summary.absentVolumes;
-            continue;
+        } else {
+            output.name = tipitakaNames[i];
+            output.lines = found->second;
+            output.links = &itemLinks[volume];
+            output.itemLinks = true;
+            ++summary.tipitakaVolumes;
         }
-        outputs.emplace_back(options.output / "tipitaka" / fileName,
-                             SourceText(tipitakaNames[i], std::nullopt, *found->second,
-                                        itemLinks[volume], true, summary.escaped));
-        ++summary.tipitakaVolumes;
+        outputs.push_back(std::move(output));
     }
     for (const auto &[volume, volumeLines] : atthakathaLines) {
         const int number = commentaryNumber[volume];
         std::snprintf(fileName, sizeof fileName, "%02d.txt", number);
-        outputs.emplace_back(options.output / "atthakatha" / fileName,
-                             SourceText(commentaryNames[volume], commentaryNames[volume],
-                                        *volumeLines, pageLinks[number], false, summary.escaped));
+        Output output;
+        output.path = options.output / "atthakatha" / fileName;
+        output.name = commentaryNames[volume];
+        output.header = commentaryNames[volume];
+        output.lines = volumeLines;
+        output.links = &pageLinks[number];
+        outputs.push_back(std::move(output));
         ++summary.atthakathaVolumes;
     }
+    std::vector<VolumeLines> singleLines;
+    singleLines.reserve(2);
     auto singleBook = [&](std::optional<VolumeBuild> &build, const char *name, bool pages) {
         if (!build)
             return;
         LineRules rules;
         rules.pages = pages;
-        VolumeLines bookLines = MakeLines(*build, rules);
-        Merge(summary.escaped, bookLines.escaped);
-        summary.headings += bookLines.headings;
-        summary.lines += bookLines.lines.size();
-        outputs.emplace_back(options.output / name,
-                             SourceText("", std::nullopt, bookLines, {}, false, summary.escaped));
+        singleLines.push_back(MakeLines(*build, rules));
+        Output output;
+        output.path = options.output / name;
+        output.lines = &singleLines.back();
+        output.links = &noLinks;
+        outputs.push_back(std::move(output));
     };
     singleBook(visuddhimagga, "visuddhimagga.txt", true);
     singleBook(milindapanha, "milindapanha.txt", false);
-    outputs.emplace_back(options.output / "intro.txt", IntroText());
+    Output intro;
+    intro.path = options.output / IntroSourceFile;
+    intro.text = IntroText();
+    outputs.push_back(std::move(intro));
 
-    for (const VolumeLines &volume : lines) {
-        Merge(summary.escaped, volume.escaped);
-        summary.headings += volume.headings;
-        summary.lines += volume.lines.size();
-        for (const Line &line : volume.lines) {
-            summary.pages += line.page > 0;
-            summary.items += line.item > 0;
+    for (const auto &volumes : {std::cref(lines), std::cref(singleLines)}) {
+        for (const VolumeLines &volume : volumes.get()) {
+            summary.headings += volume.headings.size();
+            summary.lines += volume.lines.size();
+            for (const Line &line : volume.lines) {
+                summary.pages += line.page > 0;
+                summary.items += line.item > 0;
+            }
         }
     }
     for (const auto &[volume, links] : itemLinks)
@@ -971,9 +1031,20 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     for (const auto &[volume, links] : pageLinks)
         summary.atthakathaLinks += links.size();
 
-    for (const auto &[path, text] : outputs) {
-        WriteFileAtomically(path, text);
-        summary.written.push_back(path);
+    fs::create_directories(options.output / "tipitaka");
+    if (!atthakathaLines.empty())
+        fs::create_directories(options.output / "atthakatha");
+    ParallelFor(outputs.size(), [&](std::size_t i) {
+        Output &output = outputs[i];
+        if (output.lines != nullptr)
+            output.text = SourceText(output.name, output.header, *output.lines, *output.links,
+                                     output.itemLinks, output.escaped);
+        WriteFileAtomically(output.path, output.text);
+        output.text = std::string();
+    });
+    for (const Output &output : outputs) {
+        Merge(summary.escaped, output.escaped);
+        summary.written.push_back(output.path);
     }
     return summary;
 }

@@ -47,6 +47,8 @@ std::optional<BlockKind> KindOf(std::string_view rend) {
     return std::nullopt;
 }
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // "1.0001" → volume 1, page 1.
 bool ParsePlace(std::string_view text, PageBreak &place) {
     const std::size_t dot = text.find('.');
@@ -173,15 +175,22 @@ private:
 
     // Runs of white space become one space; none at the start.
     void append(std::string_view text) {
-        for (const char c : text) {
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = at;
+            while (end < text.size() && !IsSpace(text[end]))
+                ++end;
+            if (end > at) {
+                m_roman.append(text.substr(at, end - at));
+                m_space = false;
+            }
+            if (end < text.size()) {
                 if (!m_space)
                     m_roman += ' ';
                 m_space = true;
-            } else {
-                m_roman += c;
-                m_space = false;
+                ++end;
             }
+            at = end;
         }
     }
 

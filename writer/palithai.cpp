@@ -62,6 +62,7 @@ constexpr std::pair<char32_t, char32_t> Capitals[] = {
 // Thai character back to its row.
 struct Index {
     std::array<int, 128> ascii{};
+    std::array<int, 128> asciiAnyCase{}; // capitals read as their small letters
     std::array<std::pair<char32_t, int>, 16> other{};
     int otherCount = 0;
     std::array<int, LetterCount> aspirate{};
@@ -69,6 +70,7 @@ struct Index {
 
     Index() {
         ascii.fill(-1);
+        asciiAnyCase.fill(-1);
         aspirate.fill(-1);
         thai.fill(-1);
         for (int i = 0; i < LetterCount; ++i) {
@@ -80,10 +82,14 @@ struct Index {
                 continue;
             }
             const char32_t cp = letter.roman[0];
-            if (cp < 128)
+            if (cp < 128) {
                 ascii[cp] = i;
-            else
+                if (cp >= 'a' && cp <= 'z')
+                    asciiAnyCase[cp - 32] = i;
+                asciiAnyCase[cp] = i;
+            } else {
                 other[otherCount++] = {cp, i};
+            }
         }
     }
 
@@ -119,6 +125,13 @@ char32_t Lower(char32_t cp) {
 
 bool IsConsonant(int letter) { return letter >= 0 && Letters[letter].kind == Kind::Consonant; }
 
+// A character of the Thai block (U+0E00 to U+0E7F) in UTF-8.
+void PutThai(std::string &out, char32_t cp) {
+    const char bytes[3] = {static_cast<char>(0xE0), static_cast<char>(0xB8 + ((cp >> 6) & 1)),
+                           static_cast<char>(0x80 + (cp & 0x3F))};
+    out.append(bytes, 3);
+}
+
 // Writes one word's letters as they come, holding back the consonants that still wait for
 // their vowel.
 class ThaiWriter {
@@ -126,6 +139,8 @@ public:
     explicit ThaiWriter(std::string &out) : m_out(out) {}
 
     void consonant(int letter) {
+        if (m_cluster.size() == 8)
+            flush();
         if (m_cluster.empty())
             m_clusterStartsWord = !m_inWord;
         m_cluster.push_back(Letters[letter].thai);
@@ -173,7 +188,8 @@ public:
     }
 
     void raw(std::string_view bytes) {
-        flush();
+        if (!m_cluster.empty())
+            flush();
         m_out.append(bytes);
         m_inWord = false;
     }
@@ -185,14 +201,28 @@ public:
     }
 
 private:
-    void put(char32_t cp) { utf8::Append(m_out, cp); }
+    void put(char32_t cp) { PutThai(m_out, cp); }
     void bare(char32_t consonant) {
         put(consonant);
         put(Phinthu);
     }
 
+    // A cluster longer than Pali ever writes is closed early; the letters stay in order.
+    struct Cluster {
+        std::array<char32_t, 8> letters{};
+        std::size_t count = 0;
+        bool empty() const { return count == 0; }
+        std::size_t size() const { return count; }
+        char32_t operator[](std::size_t i) const { return letters[i]; }
+        char32_t back() const { return letters[count - 1]; }
+        void clear() { count = 0; }
+        void push_back(char32_t letter) { letters[count++] = letter; }
+        const char32_t *begin() const { return letters.data(); }
+        const char32_t *end() const { return letters.data() + count; }
+    };
+
     std::string &m_out;
-    std::vector<char32_t> m_cluster;
+    Cluster m_cluster;
     bool m_clusterStartsWord = false;
     bool m_inWord = false;
 };
@@ -231,14 +261,19 @@ std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchor
     };
     for (std::size_t at = 0; at < roman.size();) {
         passAnchors(at);
-        char32_t cp = 0;
-        const std::size_t length = utf8::Decode(roman, at, cp);
-        if (length == 0) {
-            writer.raw(roman.substr(at, 1));
-            ++at;
-            continue;
+        const auto byte = static_cast<unsigned char>(roman[at]);
+        int letter = -1;
+        std::size_t length = 1;
+        if (byte < 0x80) {
+            letter = index.asciiAnyCase[byte];
+        } else {
+            char32_t cp = 0;
+            length = utf8::Decode(roman, at, cp);
+            if (length == 0)
+                length = 1;
+            else
+                letter = index.single(Lower(cp));
         }
-        int letter = index.single(Lower(cp));
         std::size_t used = length;
         if (letter >= 0 && index.aspirate[letter] >= 0 && at + length < roman.size() &&
             (roman[at + length] == 'h' || roman[at + length] == 'H')) {
