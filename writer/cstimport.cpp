@@ -16,6 +16,7 @@
 #include "writer/linebreaking.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <deque>
@@ -409,12 +410,28 @@ struct VolumeLines {
 // Characters Windows-874 cannot hold are written as "{U+0903}" and counted: nothing is lost.
 void AppendStorable(std::string &out, std::string_view utf8,
                     std::map<char32_t, std::size_t> &escaped) {
+    // The characters of the Thai block (U+0E00 to U+0E7F) Windows-874 holds: nearly all the text.
+    static const std::array<bool, 0x80> thai = [] {
+        std::array<bool, 0x80> storable{};
+        for (char32_t i = 0; i < 0x80; ++i)
+            storable[i] = cp874::FromUnicode(0x0E00 + i).has_value();
+        return storable;
+    }();
     std::size_t run = 0; // start of the bytes not yet copied
     for (std::size_t at = 0; at < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[at]);
         if (byte < 0x80) {
             ++at;
             continue;
+        }
+        if (byte == 0xE0 && at + 2 < utf8.size()) {
+            const auto second = static_cast<unsigned char>(utf8[at + 1]);
+            const auto third = static_cast<unsigned char>(utf8[at + 2]);
+            if ((second == 0xB8 || second == 0xB9) && (third & 0xC0) == 0x80 &&
+                thai[std::size_t((second & 1) << 6 | (third & 0x3F))]) {
+                at += 3;
+                continue;
+            }
         }
         char32_t cp = 0;
         std::size_t length = utf8::Decode(utf8, at, cp);
@@ -586,14 +603,36 @@ std::vector<int> LinePages(const VolumeLines &volume) {
     return pages;
 }
 
+// The titles of the books a volume holds; a book kept in several CST files (the Jātaka, the
+// Apadāna) is named once.
 std::string Joined(const std::vector<int> &bookIndexes, const std::vector<Book *> &books) {
     std::string text;
+    const std::string *last = nullptr;
     for (int index : bookIndexes) {
+        const std::string &title = books[std::size_t(index)]->title;
+        if (last != nullptr && *last == title)
+            continue;
         if (!text.empty())
             text += " - ";
-        text += books[std::size_t(index)]->title;
+        text += title;
+        last = &title;
     }
     return text;
+}
+
+// The numbered paragraphs of a commentary's opening, before its first chapter: they number the
+// opening's own verses (the Dhammapada commentary's 1 to 10), not the root text's.
+std::set<const Block *> OpeningNumbers(const Book &book) {
+    std::set<const Block *> opening;
+    for (const cst::ParsedFile &file : book.files) {
+        for (const Block &block : file.blocks) {
+            if (block.kind == BlockKind::Heading && block.rend == "chapter")
+                return opening;
+            if (!block.number.empty())
+                opening.insert(&block);
+        }
+    }
+    return {}; // a book without chapters has no opening apart
 }
 
 std::string BookTitle(const Book &book) {
@@ -904,9 +943,13 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
             const auto index = bookIndex.find(commentary);
             if (index == bookIndex.end())
                 continue;
+            const std::set<const Block *> opening =
+                OpeningNumbers(*books[std::size_t(index->second)]);
             for (const NumberedPlace &place : numbered[index->second]) {
                 const VolumeBuild &build = atthakatha[place.volume];
                 const Piece &piece = build.pieces[place.piece];
+                if (opening.contains(piece.block))
+                    continue;
                 const std::vector<int> &pages = pagesOfLines[place.volume];
                 if (piece.firstLine < 0 || std::size_t(piece.firstLine) >= pages.size())
                     continue;

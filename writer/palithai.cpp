@@ -252,7 +252,7 @@ std::string LowerRoman(std::string_view roman) {
 std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchors) {
     const Index &index = TheIndex();
     std::string out;
-    out.reserve(roman.size() + roman.size() / 2);
+    out.reserve(roman.size() * 3); // a Thai letter takes three bytes, a Roman one one or two
     ThaiWriter writer(out);
     std::size_t nextAnchor = 0;
     auto passAnchors = [&](std::size_t at) {

@@ -267,6 +267,15 @@ TEST(ImportCst, DighaNikayaReadsAsTheTextHasIt) {
     EXPECT_EQ(tlinkaproc::TALinkIn(links, 10, 75), tlinkaproc::TALinkIn(links, 10, 76));
     EXPECT_NE(tlinkaproc::TALinkIn(links, 10, 75), 0u);
 
+    // The Dhammapada commentary numbers its own opening verses 1 to 10 before the stories: verse 1
+    // (item 1 of volume 25) leads to the story that explains it, which leads back.
+    const std::uint32_t verse = tlinkaproc::TALinkIn(links, 25, 1);
+    ASSERT_EQ(tlinkaproc::LinkVolume(verse), 4);
+    EXPECT_NE(textOfPage(4, tlinkaproc::LinkNumber(verse)).find("๑.\n\t‘‘มโนปุพฺพงฺคมา"),
+              std::string::npos)
+        << textOfPage(4, tlinkaproc::LinkNumber(verse));
+    EXPECT_EQ(tlinkaproc::ATLinkIn(links, 4, tlinkaproc::LinkNumber(verse)), 25u | 1u << 16);
+
     // Every line fits the reading view: a line longer than the longest is one word.
     for (int volume : {9, 10, 11}) {
         for (const std::string_view line :
