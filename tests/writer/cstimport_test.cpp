@@ -136,9 +136,10 @@ TEST(ImportCst, SingleFileBooksWithDivAndHeadFillTheirPlaces) {
 <div type="chapter"><head rend="chapter">1. Bāhirakathā</head>
 <p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> <pb ed="M" n="0.0001" />Milindo nāma so rājā.</p>
 </div></div>)"));
+    // Text already in Thai script (its second paragraph) stays as it is.
     test::WriteBytes(cst / "e0101n.mul.xml", Xml(R"(<p rend="book">Visuddhimaggo</p>
 <p rend="bodytext"><pb ed="M" n="1.0001" />Sīle patiṭṭhāya.</p>
-<p rend="bodytext"><pb ed="M" n="1.0002" />Ko panāyaṃ.</p>)"));
+<p rend="bodytext"><pb ed="M" n="1.0002" />โก ปนายํ.</p>)"));
     const RunResult run = RunTool({"import-cst", cst.str(), source.str()});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(test::ReadBytes(source / "milindapanha.txt"),
