@@ -521,11 +521,23 @@ std::vector<EncyclopediaEntry> ParseEncyclopediaSource(std::string_view utf8,
     return entries;
 }
 
+std::string ParseIntroSource(std::string_view utf8, const std::string &file) {
+    const SourceParser parser(file);
+    std::string text;
+    for (const SourceLine &line : ReadSourceLines(utf8)) {
+        if (line.marker)
+            parser.notHere(line, "the introduction");
+        text += parser.encode(line, line.utf8) + "\r\n";
+    }
+    return text;
+}
+
 Library ReadLibrarySource(const fs::path &folder) {
     if (!fs::is_directory(folder))
         throw SourceError(folder.string(), 0, "the library source folder does not exist");
     static const std::set<std::string> known = {"milindapanha.txt", "visuddhimagga.txt",
-                                                "buddhadhamma.txt", "encyclopedia.txt"};
+                                                "buddhadhamma.txt", "encyclopedia.txt",
+                                                IntroSourceFile};
     for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".txt" && !known.contains(name))
@@ -564,6 +576,10 @@ Library ReadLibrarySource(const fs::path &folder) {
     if (fs::exists(encyclopedia))
         library.encyclopedia =
             ParseEncyclopediaSource(ReadSourceFile(encyclopedia), encyclopedia.string());
+    const fs::path intro = folder / IntroSourceFile;
+    if (fs::exists(intro))
+        library.otherFiles[IntroSourceFile] =
+            ParseIntroSource(ReadSourceFile(intro), intro.string());
     return library;
 }
 

@@ -13,7 +13,9 @@
 //   @@...            a text line that starts with "@"
 //
 // The folder holds tipitaka/NN.txt, atthakatha/NN.txt, milindapanha.txt, visuddhimagga.txt,
-// buddhadhamma.txt, chant/1.txt to chant/4.txt and encyclopedia.txt; any of them may be left out.
+// buddhadhamma.txt, chant/1.txt to chant/4.txt, encyclopedia.txt and intro.txt (the text of the
+// introduction window, one display line a line); any of them may be left out. A canon volume
+// file with a name and no text lines keeps the volume's place in the catalog without a text.
 #pragma once
 
 #include "core/data/canonvolume.h"
@@ -62,6 +64,9 @@ SingleBook ParseSingleBookSource(std::string_view utf8, const std::string &file,
 ChantBook ParseChantSource(std::string_view utf8, const std::string &file);
 std::vector<EncyclopediaEntry> ParseEncyclopediaSource(std::string_view utf8,
                                                        const std::string &file);
+// The introduction window's text: Windows-874 lines, each ended by CR LF.
+inline constexpr const char *IntroSourceFile = "intro.txt";
+std::string ParseIntroSource(std::string_view utf8, const std::string &file);
 
 // The whole source folder. Links are checked against the volumes they point to, and a link
 // written in one direction also serves the other unless the other side gives its own.

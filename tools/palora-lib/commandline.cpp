@@ -2,10 +2,12 @@
 
 #include "core/data/cp874.h"
 #include "core/data/dataerror.h"
+#include "core/data/utf8.h"
 #include "tools/palora-lib/librarycheck.h"
 #include "tools/palora-lib/medium.h"
 #include "tools/palora-lib/searchcommand.h"
 #include "tools/palora-lib/volumedump.h"
+#include "writer/cstimport.h"
 #include "writer/demo/demolibrary.h"
 #include "writer/libraryimport.h"
 #include "writer/librarysource.h"
@@ -32,6 +34,7 @@ const char *const Usage =
     "  palora-lib demo OUT_DIR [--scale small|full] [--seed N] [--level 1|9]\n"
     "  palora-lib import JSONL_DIR OUT_SOURCE [--collection tipitaka|atthakatha] [--field NAME]\n"
     "                    [--replace]\n"
+    "  palora-lib import-cst CST_DIR OUT_SOURCE [--notes keep|drop]\n"
     "  palora-lib check LIBRARY [--search]\n"
     "  palora-lib dump LIBRARY --collection tipitaka|atthakatha --volume V\n"
     "  palora-lib search LIBRARY --collection tipitaka|atthakatha [--volume N] [--same-place]\n"
@@ -171,6 +174,16 @@ int Demo(const Arguments &arguments, std::ostream &out) {
     return ExitOk;
 }
 
+void PrintProblems(const writer::ImportError &error, std::ostream &err) {
+    constexpr std::size_t Shown = 50;
+    const auto &problems = error.problems();
+    for (std::size_t i = 0; i < problems.size() && i < Shown; ++i)
+        err << problems[i] << '\n';
+    if (problems.size() > Shown)
+        err << "... and " << problems.size() - Shown << " more\n";
+    err << problems.size() << " problem(s); nothing was written\n";
+}
+
 int Import(const Arguments &arguments, std::ostream &out, std::ostream &err) {
     arguments.expectPositional(2);
     writer::ImportOptions options;
@@ -185,13 +198,7 @@ int Import(const Arguments &arguments, std::ostream &out, std::ostream &err) {
     try {
         summary = writer::ImportJsonLines(options);
     } catch (const writer::ImportError &error) {
-        constexpr std::size_t Shown = 50;
-        const auto &problems = error.problems();
-        for (std::size_t i = 0; i < problems.size() && i < Shown; ++i)
-            err << problems[i] << '\n';
-        if (problems.size() > Shown)
-            err << "... and " << problems.size() - Shown << " more\n";
-        err << problems.size() << " problem(s); nothing was written\n";
+        PrintProblems(error, err);
         return ExitFailed;
     }
     for (const std::string &note : summary.notes)
@@ -202,6 +209,48 @@ int Import(const Arguments &arguments, std::ostream &out, std::ostream &err) {
         << summary.headings << " headings; " << summary.mapped << " legacy font character(s) "
         << "mapped, " << summary.dropped << " invisible character(s) dropped, " << summary.replaced
         << " replaced by \"?\"\n";
+    return ExitOk;
+}
+
+int ImportCst(const Arguments &arguments, std::ostream &out, std::ostream &err) {
+    arguments.expectPositional(2);
+    writer::CstImportOptions options;
+    options.input = arguments.positional[0];
+    options.output = arguments.positional[1];
+    const std::string notes = arguments.option("notes").value_or("keep");
+    if (notes != "keep" && notes != "drop")
+        throw UsageError("--notes must be keep or drop");
+    options.keepNotes = notes == "keep";
+    const auto started = std::chrono::steady_clock::now();
+    writer::CstImportSummary summary;
+    try {
+        summary = writer::ImportCst(options);
+    } catch (const writer::ImportError &error) {
+        PrintProblems(error, err);
+        return ExitFailed;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    for (const std::string &note : summary.notesText)
+        out << "note: " << note << '\n';
+    for (const auto &[rend, count] : summary.unknownRends)
+        out << "note: " << count << " paragraph(s) with rend \"" << rend
+            << "\", unknown here, read as body text\n";
+    for (const auto &[codePoint, count] : summary.escaped)
+        out << "note: " << count << " x " << utf8::CodePointName(codePoint)
+            << ", which Windows-874 cannot hold, written as {" << utf8::CodePointName(codePoint)
+            << "}\n";
+    out << "imported " << summary.books << " books (" << summary.files << " files) into "
+        << options.output.string() << " in " << took.count() << " s: " << summary.tipitakaVolumes
+        << " Tipitaka volumes (" << summary.absentVolumes << " places without a book), "
+        << summary.atthakathaVolumes << " Atthakatha volumes; " << summary.lines << " lines, "
+        << summary.pages << " pages, " << summary.items << " items, " << summary.headings
+        << " headings, " << summary.tipitakaLinks << " item links, " << summary.atthakathaLinks
+        << " page links; " << summary.notes << " variant-reading notes "
+        << (options.keepNotes ? "kept" : "left out") << "; " << summary.pageErrors
+        << " page breaks that repeat or go back, " << summary.strayVolumeNumbers
+        << " with a stray volume number, " << summary.numberErrors
+        << " paragraph numbers that repeat or go back, " << summary.itemsPastSlots
+        << " past item 2600, " << summary.malformedRanges << " malformed ranges\n";
     return ExitOk;
 }
 
@@ -284,6 +333,8 @@ int RunCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             return Demo(Arguments(arguments, 1, {}, {"scale", "seed", "level"}), out);
         if (command == "import")
             return Import(Arguments(arguments, 1, {"replace"}, {"collection", "field"}), out, err);
+        if (command == "import-cst")
+            return ImportCst(Arguments(arguments, 1, {}, {"notes"}), out, err);
         if (command == "check")
             return Check(Arguments(arguments, 1, {"search"}, {}), out);
         if (command == "dump")

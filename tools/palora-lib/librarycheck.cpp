@@ -344,6 +344,10 @@ private:
                 continue;
             guarded(where, [&] {
                 const std::string text = canon::ReadText(bible, collection, volume);
+                // An imported canon keeps the places its source has no book for.
+                if (text.empty())
+                    m_report.notes.push_back(ListName(collection) + " volume " + Number(volume) +
+                                             " has no text");
                 const int lines = static_cast<int>(CountTextLines(text));
                 const auto contents = canon::ReadContents(bible, collection, volume);
                 checkHeadings(at(Kind::HeadingLines), contents.size(),

@@ -70,15 +70,6 @@ const Book Books[] = {
     {45, Pitaka::Abhidhamma, "ปัฏฐาน ภาค ๖", 3, 20, 0},
 };
 
-const char *PitakaName(Pitaka pitaka) {
-    switch (pitaka) {
-    case Pitaka::Vinaya: return "พระวินัยปิฎก";
-    case Pitaka::Sutta: return "พระสุตตันตปิฎก";
-    case Pitaka::Abhidhamma: return "พระอภิธรรมปิฎก";
-    }
-    return "";
-}
-
 struct Commentary {
     const char *work;    // the commentary's own name
     const char *subject; // what it explains
@@ -122,8 +113,9 @@ std::vector<TipitakaVolume> MakeTipitaka() {
             volume.label = std::to_string(book.book);
             if (rows > 1 || book.files > 1)
                 volume.label += "." + std::to_string(rows > 1 ? row : file);
-            volume.name = Tis(PitakaName(book.pitaka)) + Tis(" เล่ม ") + ThaiDigits(book.book) +
-                          " " + Tis(book.title);
+            volume.file = book.files > 1 ? file : 0;
+            volume.name = PitakaName(book.pitaka) + Tis(" เล่ม ") + ThaiDigits(book.book) + " " +
+                          Tis(book.title);
             if (book.files > 1)
                 volume.name += Tis(" ตอน ") + ThaiDigits(file);
             volumes.push_back(std::move(volume));
@@ -152,6 +144,15 @@ std::vector<AtthakathaVolume> MakeAtthakatha() {
 }
 
 } // namespace
+
+std::string PitakaName(Pitaka pitaka) {
+    switch (pitaka) {
+    case Pitaka::Vinaya: return Tis("พระวินัยปิฎก");
+    case Pitaka::Sutta: return Tis("พระสุตตันตปิฎก");
+    case Pitaka::Abhidhamma: return Tis("พระอภิธรรมปิฎก");
+    }
+    return {};
+}
 
 const std::vector<TipitakaVolume> &TipitakaVolumes() {
     static const std::vector<TipitakaVolume> volumes = MakeTipitaka();

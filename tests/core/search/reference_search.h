@@ -1,5 +1,5 @@
 // A slow, literal second implementation of the search request and of browsing its hits, kept
-// apart from reader/search so that tests can hold the engine against it. It reads the library
+// apart from core/search so that tests can hold the engine against it. It reads the library
 // files itself (archives through UnpakMember, the index files through searchfiles.h) and writes
 // nothing: the tables it would write come back as bytes.
 #pragma once

@@ -1,0 +1,303 @@
+// palora-lib import-cst: the CST XML becomes library source files in Thai script, with the
+// Thai edition's pages, paragraph items, headings and links both ways; bad input is refused with
+// its file, line and column and nothing is written.
+#include "core/data/canonvolume.h"
+#include "core/data/cataloglists.h"
+#include "core/data/cp874.h"
+#include "core/data/libraryfolders.h"
+#include "core/data/textlines.h"
+#include "core/data/thaidigits.h"
+#include "core/data/tlinkaproc.h"
+#include "core/data/utf8.h"
+#include "tests/support/fixturelibrary.h"
+#include "tests/support/tempdir.h"
+#include "tools/palora-lib/commandline.h"
+#include "tools/palora-lib/librarycheck.h"
+#include "writer/librarysource.h"
+#include "writer/linebreaking.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace palora::writer {
+namespace {
+
+namespace fs = std::filesystem;
+using canon::Collection;
+
+std::string Xml(std::string_view body, std::string_view encoding = "UTF-8") {
+    return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) +
+           "\"?>\r\n<TEI.2><teiHeader></teiHeader><text><front></front><body>\r\n" +
+           std::string(body) + "\r\n</body><back></back></text></TEI.2>\r\n";
+}
+
+// A root book of the Dīgha Nikāya as one file: it fills Tipitaka volume 9.
+const char *const RootBody =
+    R"(<p rend="nikaya">Dīghanikāyo</p>
+<p rend="book">Sīlakkhandhavaggapāḷi</p>
+<p rend="chapter">1. Brahmajālasuttaṃ</p>
+<p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> Evaṃ <pb ed="M" n="1.0001" /><pb ed="T" n="1.0001" /> me sutaṃ upagacchi <note>upagañchi (sī. syā.) § kaṃ.</note> bhikkhu.</p>
+<p rend="bodytext">Tatra <pb ed="T" n="1.0002" />kho.</p>
+<p rend="marginal">Atha kho</p>
+<p rend="hangnum" n="2"><hi rend="paranum">2</hi><hi rend="dot">.</hi></p>
+<p rend="gatha1">Manopubbaṅgamā dhammā,</p>
+<p rend="gathalast">manoseṭṭhā manomayā.</p>
+<p rend="subhead">Cūḷasīlaṃ</p>
+<p rend="bodytext" n="3"><hi rend="paranum">3</hi><hi rend="dot">.</hi> Dve <pb ed="T" n="1.0003" />bhikkhave – x ऽ.</p>)";
+
+// Its commentary, paged by the Myanmar edition, numbered by the root paragraphs it explains.
+const char *const CommentaryBody =
+    R"(<p rend="book">Sīlakkhandhavagga-aṭṭhakathā</p>
+<p rend="bodytext"><pb ed="M" n="1.0001" />Ganthārambhakathā.</p>
+<p rend="bodytext" n="1-3"><hi rend="paranum">1-3</hi><hi rend="dot">.</hi> <hi rend="bold">Evaṃ me sutan</hi>ti.</p>)";
+
+struct RunResult {
+    int code = 0;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunTool(const std::vector<std::string> &arguments) {
+    std::ostringstream out, err;
+    RunResult result;
+    result.code = tool::RunCommandLine(arguments, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+std::string Utf16WithBom(std::string_view utf8) {
+    std::string bytes = "\xFF\xFE";
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t length = utf8::Decode(utf8, at, cp);
+        bytes += static_cast<char>(cp & 0xFF);
+        bytes += static_cast<char>(cp >> 8);
+        at += length;
+    }
+    return bytes;
+}
+
+TEST(ImportCst, SmallBookBecomesThaiScriptWithPagesItemsNotesAndLinks) {
+    test::TempDir cst, source;
+    test::WriteBytes(cst / "s0101m.mul.xml", Xml(RootBody));
+    test::WriteBytes(cst / "s0101a.att.xml", Xml(CommentaryBody));
+    const RunResult run = RunTool({"import-cst", cst.str(), source.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("1 paragraph(s) with rend \"marginal\", unknown here, read as body"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1 x U+093D, which Windows-874 cannot hold, written as {U+093D}"),
+              std::string::npos)
+        << run.out;
+
+    const std::string root = test::ReadBytes(source / "tipitaka/09.txt");
+    for (const char *expected : {
+             "@name พระสุตตันตปิฎก เล่ม ๙ สีลกฺขนฺธวคฺคปาฬิ\n",
+             "@heading ทีฆนิกาโย\n@page 1\nทีฆนิกาโย\n@heading สีลกฺขนฺธวคฺคปาฬิ\n",
+             // The page starts on the volume's first line; the note stays after its word, § as ๏.
+             "@item 1\n@link 1 1\n๑. เอวํ เม สุตํ อุปคจฺฉิ [อุปคญฺฉิ (สี. สฺยา.) ๏ กํ.] ภิกฺขุ.\n",
+             // A break inside a paragraph starts its page on the line that holds it.
+             "@page 2\nตตฺร โข.\nอถ โข\n",
+             // A verse number opens the item; the verse lines keep a tab.
+             "@item 2\n@link 1 1\n๒.\n\tมโนปุพฺพงฺคมา ธมฺมา,\n\tมโนเสฏฺฐา มโนมยา.\n",
+             "@heading จูฬสีลํ\nจูฬสีลํ\n@page 3\n@item 3\n@link 1 1\n๓. เทฺว ภิกฺขเว – x {U+093D}.\n",
+         })
+        EXPECT_NE(root.find(expected), std::string::npos) << expected << "\nin\n" << root;
+
+    const std::string commentary = test::ReadBytes(source / "atthakatha/01.txt");
+    EXPECT_EQ(commentary, "@name สีลกฺขนฺธวคฺค-อฏฺฐกถา\n"
+                          "@heading สีลกฺขนฺธวคฺค-อฏฺฐกถา\n"
+                          "@header สีลกฺขนฺธวคฺค-อฏฺฐกถา\n"
+                          "@page 1\n"
+                          "@link 9 1\n"
+                          "สีลกฺขนฺธวคฺค-อฏฺฐกถา\n"
+                          "คนฺถารมฺภกถา.\n"
+                          "๑-๓. เอวํ เม สุตนฺติ.\n");
+    // The places no book fills keep their names and say so.
+    EXPECT_EQ(test::ReadBytes(source / "tipitaka/01.txt").rfind("@# ", 0), 0u);
+    EXPECT_NE(test::ReadBytes(source / IntroSourceFile).find("Vipassana Research Institute"),
+              std::string::npos);
+
+    // Without notes, and read from UTF-16 with a byte-order mark: the same text but the note.
+    test::TempDir utf16, dropped;
+    test::WriteBytes(utf16 / "s0101m.mul.xml", Utf16WithBom(Xml(RootBody, "UTF-16")));
+    const RunResult drop = RunTool({"import-cst", utf16.str(), dropped.str(), "--notes", "drop"});
+    ASSERT_EQ(drop.code, 0) << drop.err;
+    EXPECT_NE(drop.out.find("1 variant-reading notes left out"), std::string::npos) << drop.out;
+    const std::string withoutNotes = test::ReadBytes(dropped / "tipitaka/09.txt");
+    EXPECT_NE(withoutNotes.find("\n๑. เอวํ เม สุตํ อุปคจฺฉิ ภิกฺขุ.\n"), std::string::npos) << withoutNotes;
+}
+
+TEST(ImportCst, SingleFileBooksWithDivAndHeadFillTheirPlaces) {
+    test::TempDir cst, source;
+    test::WriteBytes(cst / "s0518m.mul.xml",
+                     Xml(R"(<div id="mil" type="book"><head rend="book">Milindapañhapāḷi</head>
+<div type="chapter"><head rend="chapter">1. Bāhirakathā</head>
+<p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> <pb ed="M" n="0.0001" />Milindo nāma so rājā.</p>
+</div></div>)"));
+    // Text already in Thai script (its second paragraph) stays as it is.
+    test::WriteBytes(cst / "e0101n.mul.xml", Xml(R"(<p rend="book">Visuddhimaggo</p>
+<p rend="bodytext"><pb ed="M" n="1.0001" />Sīle patiṭṭhāya.</p>
+<p rend="bodytext"><pb ed="M" n="1.0002" />โก ปนายํ.</p>)"));
+    const RunResult run = RunTool({"import-cst", cst.str(), source.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(test::ReadBytes(source / "milindapanha.txt"),
+              "@heading มิลินฺทปญฺหปาฬิ\nมิลินฺทปญฺหปาฬิ\n@heading ๑. พาหิรกถา\n๑. พาหิรกถา\n"
+              "๑. มิลินฺโท นาม โส ราชา.\n");
+    EXPECT_EQ(test::ReadBytes(source / "visuddhimagga.txt"),
+              "@heading วิสุทฺธิมคฺโค\n@page 1\nวิสุทฺธิมคฺโค\nสีเล ปติฏฺฐาย.\n@page 2\nโก ปนายํ.\n");
+}
+
+struct RefusalCase {
+    const char *name;
+    const char *file;
+    std::string bytes;
+    const char *error; // after the file's path
+};
+
+const RefusalCase RefusalCases[] = {
+    {"a tag left open", "s0101m.mul.xml", Xml("<p rend=\"bodytext\">Evaṃ\r\n<p>me</p>"),
+     ":5:3: not well-formed XML: mismatched tag"},
+    {"an encoding expat does not read", "s0101m.mul.xml", Xml("<p>x</p>", "KOI8-R"),
+     ":1:31: not well-formed XML: unknown encoding (the text must be UTF-8, or UTF-16 with a "
+     "byte-order mark)"},
+    {"bytes that are not UTF-8", "s0101m.mul.xml", Xml("<p>\xE9vam</p>"),
+     ":3:4: not well-formed XML: not well-formed (invalid token)"},
+    {"a list that names a part the folder lacks", "s0101m.mul.toc.xml",
+     "<?xml version=\"1.0\"?><tree><tree text=\"1.\" action=\"cscd/s0101m.mul0.xml\" /></tree>",
+     ": lists s0101m.mul0.xml, which is not in "},
+};
+
+TEST(ImportCst, BadInputIsRefusedWithItsPlaceAndNothingIsWritten) {
+    for (const RefusalCase &refusal : RefusalCases) {
+        SCOPED_TRACE(refusal.name);
+        test::TempDir cst, out;
+        test::WriteBytes(cst / "s0101a.att.xml", Xml(CommentaryBody));
+        test::WriteBytes(cst / refusal.file, refusal.bytes);
+        const fs::path source = out / "source";
+        const RunResult run = RunTool({"import-cst", cst.str(), source.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find((cst / refusal.file).string() + refusal.error), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(source));
+    }
+}
+
+// The Dīgha Nikāya and the Dhammapada as VRI publishes them, when this machine has them: the
+// import builds into a library that passes the check with its search tables, and the reader's
+// own lookups find the paragraphs, pages, headings and links where the text has them.
+TEST(ImportCst, DighaNikayaReadsAsTheTextHasIt) {
+    const fs::path cscd = "/work/shared/corpus/cst/cscd";
+    if (!fs::is_directory(cscd))
+        GTEST_SKIP() << cscd << " is not on this machine";
+    test::TempDir source, library;
+    RunResult run = RunTool({"import-cst", cscd.string(), source.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The repeated and missing Thai pages of DN I and II, and "75-6" and "504-407".
+    EXPECT_NE(run.out.find("s0101m: 4 page break(s) (T) repeat or go back"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("2 malformed ranges"), std::string::npos) << run.out;
+    run = RunTool({"build", source.str(), library.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const tool::CheckReport report = tool::CheckLibrary(library.str(), {true});
+    std::string problems;
+    for (const tool::Problem &problem : report.problems)
+        problems += problem.file + ": " + problem.message + "\n";
+    EXPECT_TRUE(report.problems.empty()) << problems;
+
+    const std::string bible = BibleFolder(library.str());
+    const std::string links = LinkFolder(library.str());
+    auto lineOf = [&](Collection collection, int volume, int line) {
+        return cp874::ToUtf8(
+            SplitTextLines(canon::ReadText(bible, collection, volume)).at(std::size_t(line)));
+    };
+    auto itemLine = [&](int volume, int item) {
+        return lineOf(Collection::Tipitaka, volume,
+                      int(canon::ItemLines(bible, volume, item) & 0xFFFF));
+    };
+    auto textOfPage = [&](int volume, int page) {
+        const auto pages = canon::ReadPageRanges(bible, Collection::Atthakatha, volume);
+        std::string text;
+        for (int line = pages.at(std::size_t(page - 1)).first;
+             line <= pages.at(std::size_t(page - 1)).last; ++line)
+            text += lineOf(Collection::Atthakatha, volume, line) + "\n";
+        return text;
+    };
+
+    EXPECT_EQ(cp874::ToUtf8(catalog::VolumeName(library.str(), Collection::Tipitaka, 9)),
+              "พระสุตตันตปิฎก เล่ม ๙ สีลกฺขนฺธวคฺคปาฬิ");
+    EXPECT_EQ(cp874::ToUtf8(catalog::VolumeName(library.str(), Collection::Atthakatha, 1)),
+              "สีลกฺขนฺธวคฺคฏฺฐกถา");
+    const auto contents = canon::ReadContents(bible, Collection::Tipitaka, 9);
+    ASSERT_GE(contents.size(), 4u);
+    EXPECT_EQ(cp874::ToUtf8(contents[2]), "๑. พฺรหฺมชาลสุตฺตํ");
+    EXPECT_EQ(
+        lineOf(Collection::Tipitaka, 9, canon::HeadingLine(bible, Collection::Tipitaka, 9, 2)),
+        "๑. พฺรหฺมชาลสุตฺตํ");
+
+    // Items are the paragraph numbers; a paragraph's unnumbered continuation stays in its item.
+    EXPECT_EQ(itemLine(9, 1).rfind("๑. เอวํ เม สุตํ – เอกํ สมยํ ภควา", 0), 0u) << itemLine(9, 1);
+    EXPECT_EQ(itemLine(9, 2).rfind("๒. อถ โข ภควา อมฺพลฏฺฐิกายํ", 0), 0u) << itemLine(9, 2);
+    EXPECT_EQ(itemLine(9, 559).rfind("๕๕๙.", 0), 0u);
+    EXPECT_EQ(itemLine(10, 441).rfind("๔๔๑.", 0), 0u);
+    EXPECT_EQ(itemLine(11, 360).rfind("๓๖๐.", 0), 0u);
+
+    // Thai pages: "Evaṃ me sutaṃ" opens page 1; pages 73, 178 and 263 of DN I are missing, so
+    // the page after 72 is 74.
+    const auto pages = canon::ReadPageRanges(bible, Collection::Tipitaka, 9);
+    EXPECT_EQ(canon::LineToPage(bible, Collection::Tipitaka, 9,
+                                int(canon::ItemLines(bible, 9, 1) & 0xFFFF)),
+              0);
+    ASSERT_GE(pages.size(), 74u);
+    EXPECT_EQ(pages[73].first, pages[71].last + 1);
+    EXPECT_EQ(pages.size(), 312u);
+
+    // Links both ways: item 2 of volume 9 lands on the commentary page where the explanation of
+    // paragraph 2 begins, and that page leads back to item 2.
+    const std::uint32_t toCommentary = tlinkaproc::TALinkIn(links, 9, 2);
+    ASSERT_EQ(tlinkaproc::LinkVolume(toCommentary), 1);
+    const int page = tlinkaproc::LinkNumber(toCommentary);
+    EXPECT_NE(textOfPage(1, page).find("\n๒.อถ โข ภควา อมฺพลฏฺฐิกายํ"), std::string::npos)
+        << textOfPage(1, page);
+    EXPECT_EQ(textOfPage(1, page - 1).find("\n๒.อถ โข"), std::string::npos);
+    EXPECT_EQ(tlinkaproc::ATLinkIn(links, 1, page), 9u | 2u << 16);
+    // A commentary range "2-3" explains both items, and "75-6" reads as 75 to 76.
+    EXPECT_EQ(tlinkaproc::TALinkIn(links, 10, 2), tlinkaproc::TALinkIn(links, 10, 3));
+    EXPECT_EQ(tlinkaproc::TALinkIn(links, 10, 75), tlinkaproc::TALinkIn(links, 10, 76));
+    EXPECT_NE(tlinkaproc::TALinkIn(links, 10, 75), 0u);
+
+    // The Dhammapada commentary numbers its own opening verses 1 to 10 before the stories: verse 1
+    // (item 1 of volume 25) leads to the story that explains it, which leads back.
+    const std::uint32_t verse = tlinkaproc::TALinkIn(links, 25, 1);
+    ASSERT_EQ(tlinkaproc::LinkVolume(verse), 4);
+    EXPECT_NE(textOfPage(4, tlinkaproc::LinkNumber(verse)).find("๑.\n\t‘‘มโนปุพฺพงฺคมา"),
+              std::string::npos)
+        << textOfPage(4, tlinkaproc::LinkNumber(verse));
+    EXPECT_EQ(tlinkaproc::ATLinkIn(links, 4, tlinkaproc::LinkNumber(verse)), 25u | 1u << 16);
+
+    // Every line fits the reading view: a line longer than the longest is one word.
+    for (int volume : {9, 10, 11}) {
+        for (const std::string_view line :
+             SplitTextLines(canon::ReadText(bible, Collection::Tipitaka, volume))) {
+            // A verse's tab and the space at the end do not count.
+            const std::size_t shown = line.size() - line.starts_with('\t') - line.ends_with(' ');
+            if (shown > LongestLine) {
+                EXPECT_EQ(line.find(' '), line.size() - 1) << cp874::ToUtf8(line);
+            }
+        }
+    }
+
+    // A Pali word typed in Thai script finds the volume's lines, and "*" takes its endings.
+    run = RunTool({"search", library.str(), "--collection", "tipitaka", "--volume", "9", "ภิกฺขุ"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("volume 9, item 145: ๑๔๕. ‘‘ยโต โข, ภิกฺขเว, ภิกฺขุ"), std::string::npos)
+        << run.out;
+    run = RunTool({"search", library.str(), "--collection", "tipitaka", "ภิกฺขุ*"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("ภิกฺขุ,  ("), std::string::npos) << run.out;
+}
+
+} // namespace
+} // namespace palora::writer

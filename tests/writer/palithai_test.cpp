@@ -1,0 +1,146 @@
+// Pali in Roman script to Thai script and back: the rules of Thai Pali editions, and the round
+// trip over every text of the CST archive when this machine has it.
+#include "writer/linebreaking.h"
+#include "writer/palithai.h"
+
+#include "core/data/cp874.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace palora::writer::pali {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Under the sanitizers the whole archive would take minutes: they check the first part of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t CheckedBytes = 8'000'000;
+#else
+constexpr std::size_t CheckedBytes = std::size_t(-1);
+#endif
+
+struct WordCase {
+    const char *roman;
+    const char *thai;
+};
+
+const WordCase WordCases[] = {
+    {"bhikkhu", "ภิกฺขุ"},             // aspirates, phinthu inside a cluster
+    {"bhikkhave", "ภิกฺขเว"},         // e before the last consonant of a cluster inside a word
+    {"dve", "เทฺว"},                 // ... before the whole cluster at a word's start
+    {"brahmā", "พฺรหฺมา"},            // no vowel between consonants: phinthu
+    {"evaṃ me sutaṃ", "เอวํ เม สุตํ"}, // initial vowels on อ, niggahita
+    {"Ānando", "อานนฺโท"},           // a capital reads as its small letter
+    {"saddhiṃ", "สทฺธิํ"},             // niggahita after a vowel sign
+    {"ñāṇaṃ ṭhānaṃ ḍeti ḷa", "ญาณํ ฐานํ เฑติ ฬ"}, // letters with dots and the tilde
+    {"aiu", "ออิอุ"},                            // vowels in hiatus each stand on อ
+    {"natthi.", "นตฺถิ."},                       // a final consonant cluster before punctuation
+    {"sakkaccaṃ", "สกฺกจฺจํ"},
+    {"12. 2-3", "๑๒. ๒-๓"},              // Thai digits; punctuation passes
+    {"‘‘iti’’ – …pe…", "‘‘อิติ’’ – …เป…"}, // quotation marks and dashes pass
+    {"§ x", "๏ x"},                      // Windows-874 has no §; letters outside Pali pass
+};
+
+TEST(PaliThai, WordsFollowTheThaiEditionsRules) {
+    for (const WordCase &word : WordCases) {
+        SCOPED_TRACE(word.roman);
+        EXPECT_EQ(RomanToThai(word.roman), word.thai);
+        EXPECT_EQ(ThaiToRoman(word.thai), LowerRoman(word.roman));
+    }
+    // Text already in Thai script stays as it is.
+    EXPECT_EQ(RomanToThai("ภิกฺขุ"), "ภิกฺขุ");
+}
+
+TEST(PaliThai, AnchorsFollowTheirText) {
+    // Offsets of "me" and of the end.
+    const std::string roman = "evaṃ me";
+    std::vector<std::size_t> anchors = {roman.find("me"), roman.size()};
+    const std::string thai = RomanToThai(roman, &anchors);
+    EXPECT_EQ(thai.substr(anchors[0]), "เม");
+    EXPECT_EQ(anchors[1], thai.size());
+}
+
+TEST(LineBreaking, LinesEndWithTheirSpaceAndStayWithinTheBounds) {
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += RomanToThai(i % 7 == 0 ? "anupubbenānupubbaṃ " : "bhikkhu ");
+    for (int i = 0; i < 50; ++i)
+        text += RomanToThai("dīgha"); // one word longer than a line
+    text += RomanToThai(" end");
+    const std::vector<std::size_t> starts = BreakLines(text, 0, text.size());
+    ASSERT_GT(starts.size(), 3u);
+    std::string joined;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        const std::string line = text.substr(starts[i], end - starts[i]);
+        joined += line;
+        const std::size_t bytes = cp874::FromUtf8(line).bytes.size();
+        if (i + 1 < starts.size()) {
+            EXPECT_EQ(line.back(), ' ') << i;
+            // Only a word longer than a line may make a line longer.
+            // The space at the end does not count; only a word longer than a line may make a
+            // line longer.
+            if (line.find(' ') + 1 != line.size()) {
+                EXPECT_LE(bytes - 1, LongestLine) << i;
+            }
+            EXPECT_GE(bytes, ShortestLine) << i;
+        }
+    }
+    EXPECT_EQ(joined, text);
+}
+
+// Every text of the archive (tags taken out, so words split by a page break are whole, as the
+// import reads them) comes back exactly from its Thai form.
+TEST(PaliThai, WholeArchiveRoundTrip) {
+    const fs::path archive = "/work/shared/corpus/cst/cst-mula-atthakatha.tar.xz";
+    if (!fs::is_regular_file(archive))
+        GTEST_SKIP() << archive << " is not on this machine";
+    const std::string command = "tar -xJOf '" + archive.string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), &pclose);
+    ASSERT_TRUE(pipe);
+    std::string bytes;
+    char buffer[1 << 16];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        bytes.append(buffer, read);
+    ASSERT_EQ(pclose(pipe.release()), 0) << command;
+    ASSERT_GT(bytes.size(), 80'000'000u);
+
+    std::size_t lines = 0;
+    int failures = 0;
+    std::string text;
+    auto check = [&] {
+        if (text.find_first_not_of(" \t\r") == std::string::npos) {
+            text.clear();
+            return;
+        }
+        ++lines;
+        const std::string thai = RomanToThai(text);
+        const std::string back = ThaiToRoman(thai);
+        if (back != LowerRoman(text) && ++failures <= 10)
+            ADD_FAILURE() << text << "\n  became " << thai << "\n  and back " << back;
+        text.clear();
+    };
+    bool inTag = false;
+    for (const char c : std::string_view(bytes).substr(0, CheckedBytes)) {
+        if (inTag) {
+            inTag = c != '>';
+        } else if (c == '<') {
+            inTag = true;
+        } else if (c == '\n') {
+            check();
+        } else {
+            text += c;
+        }
+    }
+    check();
+    EXPECT_EQ(failures, 0) << "of " << lines << " lines";
+    EXPECT_GT(lines, CheckedBytes < bytes.size() ? 10'000u : 250'000u);
+}
+
+} // namespace
+} // namespace palora::writer::pali

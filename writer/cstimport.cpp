@@ -1,0 +1,593 @@
+#include "writer/cstimport.h"
+
+#include "core/data/cp874.h"
+#include "core/data/parallel.h"
+#include "core/data/thaidigits.h"
+#include "core/data/tlinkaproc.h"
+#include "writer/cstlayout.h"
+#include "writer/cstlines.h"
+#include "writer/cstvolumes.h"
+#include "writer/cstxml.h"
+#include "writer/demo/volumenames.h"
+#include "writer/filewriter.h"
+#include "writer/library.h"
+#include "writer/libraryimport.h"
+#include "writer/librarysource.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace palora::writer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using cst::Block;
+using cst::BlockKind;
+using cst::Book;
+using cst::Line;
+using cst::LineRules;
+using cst::NumberedPlace;
+using cst::Piece;
+using cst::Placement;
+using cst::PlacingCounts;
+using cst::VolumeBuild;
+using cst::VolumeLines;
+
+std::string Utf8(std::string_view windows874) { return cp874::ToUtf8(windows874); }
+std::string Thai(const char *utf8) { return utf8; } // UTF-8 literals, for the reader's eye
+
+// ---- the books in the folder -----------------------------------------------------------------
+
+std::string BookKey(const std::string &fileName) { return fileName.substr(0, fileName.find('.')); }
+
+bool HoldsXml(const fs::path &folder) {
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".xml")
+            return true;
+    }
+    return false;
+}
+
+// Books listed by their ".toc.xml", and single-file books ("s0101m.mul.xml") no list names.
+std::map<std::string, Book> FindBooks(const fs::path &folder, std::vector<std::string> &problems) {
+    std::vector<fs::path> tocs;
+    std::vector<fs::path> texts;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !name.ends_with(".xml"))
+            continue;
+        (name.ends_with(".toc.xml") ? tocs : texts).push_back(entry.path());
+    }
+    std::sort(tocs.begin(), tocs.end());
+    std::sort(texts.begin(), texts.end());
+    std::map<std::string, Book> books;
+    std::set<std::string> listed;
+    for (const fs::path &toc : tocs) {
+        const std::string key = BookKey(toc.filename().string());
+        std::vector<std::string> parts;
+        try {
+            parts = cst::ReadTocFile(toc.string());
+        } catch (const cst::XmlError &error) {
+            problems.push_back(error.what());
+            continue;
+        }
+        Book &book = books[key];
+        book.key = key;
+        for (const std::string &part : parts) {
+            const fs::path path = folder / part;
+            if (!fs::is_regular_file(path)) {
+                problems.push_back(toc.string() + ": lists " + part + ", which is not in " +
+                                   folder.string());
+                continue;
+            }
+            if (listed.insert(part).second)
+                book.parts.push_back(path);
+        }
+    }
+    for (const fs::path &text : texts) {
+        const std::string name = text.filename().string();
+        if (listed.contains(name) || std::count(name.begin(), name.end(), '.') != 2)
+            continue;
+        Book &book = books[BookKey(name)];
+        book.key = BookKey(name);
+        if (book.parts.empty())
+            book.parts.push_back(text);
+    }
+    return books;
+}
+
+// The titles of the books a volume holds; a book kept in several CST files (the Jātaka, the
+// Apadāna) is named once.
+std::string Joined(const std::vector<int> &bookIndexes, const std::vector<Book *> &books) {
+    std::string text;
+    const std::string *last = nullptr;
+    for (int index : bookIndexes) {
+        const std::string &title = books[std::size_t(index)]->title;
+        if (last != nullptr && *last == title)
+            continue;
+        if (!text.empty())
+            text += " - ";
+        text += title;
+        last = &title;
+    }
+    return text;
+}
+
+// The numbered paragraphs of a commentary's opening, before its first chapter: they number the
+// opening's own verses (the Dhammapada commentary's 1 to 10), not the root text's.
+std::set<const Block *> OpeningNumbers(const Book &book) {
+    std::set<const Block *> opening;
+    for (const cst::ParsedFile &file : book.files) {
+        for (const Block &block : file.blocks) {
+            if (block.kind == BlockKind::Heading && block.rend == "chapter")
+                return opening;
+            if (!block.number.empty())
+                opening.insert(&block);
+        }
+    }
+    return {}; // a book without chapters has no opening apart
+}
+
+std::string BookTitle(const Book &book) {
+    const Block *firstHeading = nullptr;
+    for (const cst::ParsedFile &file : book.files) {
+        for (const Block &block : file.blocks) {
+            if (block.kind != BlockKind::Heading || block.text.empty())
+                continue;
+            if (block.rend == "book")
+                return block.text;
+            if (!firstHeading)
+                firstHeading = &block;
+        }
+    }
+    return firstHeading ? firstHeading->text : book.key;
+}
+
+void Merge(std::map<char32_t, std::size_t> &into, const std::map<char32_t, std::size_t> &from) {
+    for (const auto &[cp, count] : from)
+        into[cp] += count;
+}
+
+std::string IntroText() {
+    return Thai("พระไตรปิฎกและอรรถกถาภาษาบาลี อักษรไทย\n"
+                "จากต้นฉบับฉัฏฐสังคายนา (CST) ของสถาบันวิปัสสนา (Vipassana Research Institute)\n"
+                "Pali texts: Chattha Sangayana Tipitaka (CST), Vipassana Research Institute, "
+                "tipitaka.org\n"
+                "made freely available by VRI for non-commercial use\n"
+                "เลขหน้าพระไตรปิฎกตามฉบับสยามรัฐ (T) อรรถกถาตามฉบับพม่า (M)\n"
+                "เลขข้อตามเลขย่อหน้าของฉบับฉัฏฐสังคายนา\n");
+}
+
+bool HasPlace(std::string_view key) {
+    return cst::Placed(cst::RootPlacements(), key) ||
+           cst::Placed(cst::CommentaryPlacements(), key) || key == cst::MilindapanhaBook ||
+           std::find(std::begin(cst::VisuddhimaggaBooks), std::end(cst::VisuddhimaggaBooks), key) !=
+               std::end(cst::VisuddhimaggaBooks);
+}
+
+fs::path TextFolderOf(const fs::path &input) {
+    if (!fs::is_directory(input))
+        throw ImportError({input.string() + ": not a folder of CST XML files"});
+    // The archive unpacks to "cscd/".
+    if (!HoldsXml(input) && fs::is_directory(input / "cscd"))
+        return input / "cscd";
+    return input;
+}
+
+} // namespace
+
+std::vector<fs::path> CstTextFiles(const fs::path &input) {
+    std::vector<std::string> problems;
+    std::vector<fs::path> files;
+    for (const auto &[key, book] : FindBooks(TextFolderOf(input), problems)) {
+        if (HasPlace(key))
+            files.insert(files.end(), book.parts.begin(), book.parts.end());
+    }
+    return files;
+}
+
+CstImportSummary ImportCst(const CstImportOptions &options) {
+    const fs::path folder = TextFolderOf(options.input);
+    for (const char *part : {"tipitaka", "atthakatha"}) {
+        const fs::path existing = options.output / part;
+        if (!fs::is_directory(existing))
+            continue;
+        for (const fs::directory_entry &entry : fs::directory_iterator(existing)) {
+            if (entry.path().extension() == ".txt")
+                throw ImportError(
+                    {existing.string() + ": already holds volume files; import into a new folder"});
+        }
+    }
+
+    CstImportSummary summary;
+    std::vector<std::string> problems;
+    std::map<std::string, Book> foundBooks = FindBooks(folder, problems);
+    const auto &roots = cst::RootPlacements();
+    const auto &commentaries = cst::CommentaryPlacements();
+    std::vector<Book *> books;
+    std::string leftOut;
+    for (auto &[key, book] : foundBooks) {
+        if (HasPlace(key))
+            books.push_back(&book);
+        else
+            leftOut += (leftOut.empty() ? "" : ", ") + key;
+    }
+    if (!leftOut.empty())
+        summary.notesText.push_back("left out, having no place in the library: " + leftOut);
+    if (books.empty() && problems.empty())
+        problems.push_back(folder.string() + ": holds no CST book that has a place in the library");
+
+    // Every file of every book, parsed on every core.
+    struct Job {
+        Book *book;
+        std::size_t part;
+    };
+    std::vector<Job> jobs;
+    for (Book *book : books) {
+        book->files.resize(book->parts.size());
+        for (std::size_t i = 0; i < book->parts.size(); ++i)
+            jobs.push_back({book, i});
+    }
+    std::vector<std::string> jobErrors(jobs.size());
+    const cst::ReadOptions readOptions{options.keepNotes};
+    ParallelFor(jobs.size(), [&](std::size_t i) {
+        try {
+            jobs[i].book->files[jobs[i].part] =
+                cst::ReadTextFile(jobs[i].book->parts[jobs[i].part].string(), readOptions);
+        } catch (const cst::XmlError &error) {
+            jobErrors[i] = error.what();
+        }
+    });
+    for (const std::string &error : jobErrors) {
+        if (!error.empty())
+            problems.push_back(error);
+    }
+    if (!problems.empty())
+        throw ImportError(std::move(problems));
+    summary.files = jobs.size();
+    summary.books = books.size();
+    for (Book *book : books) {
+        book->title = BookTitle(*book);
+        for (const cst::ParsedFile &file : book->files) {
+            summary.notes += file.notes;
+            for (const auto &[rend, count] : file.unknownRends)
+                summary.unknownRends[rend] += count;
+        }
+    }
+
+    // Which book goes where, in the tables' order.
+    std::map<std::string_view, int> bookIndex;
+    for (std::size_t i = 0; i < books.size(); ++i)
+        bookIndex[books[i]->key] = static_cast<int>(i);
+    std::map<int, VolumeBuild> tipitaka;
+    std::map<int, VolumeBuild> atthakatha;
+    std::map<int, std::vector<NumberedPlace>> numbered;
+    std::set<std::string_view> placedBooks;
+    std::vector<std::string> mEditionBooks;
+    auto placeBooks = [&](const std::vector<Placement> &placements,
+                          std::map<int, VolumeBuild> &into, bool root) {
+        for (const Placement &placement : placements) {
+            const auto index = bookIndex.find(placement.book);
+            if (index == bookIndex.end() || !placedBooks.insert(placement.book).second)
+                continue;
+            const Book &book = *books[std::size_t(index->second)];
+            char edition = 'M';
+            if (root) {
+                bool thai = false;
+                for (const auto &file : book.files) {
+                    for (const Block &block : file.blocks) {
+                        for (const auto &pageBreak : block.breaks)
+                            thai = thai || pageBreak.edition == 'T';
+                    }
+                }
+                edition = thai ? 'T' : 'M';
+                if (!thai)
+                    mEditionBooks.push_back(book.key);
+            }
+            PlacingCounts counts;
+            PlaceBook(index->second, book, edition, placements, into, root, false, counts,
+                      numbered);
+            if (counts.pageErrors > 0)
+                summary.notesText.push_back(
+                    book.key + ": " + std::to_string(counts.pageErrors) + " page break(s) (" +
+                    edition + ") repeat or go back; their text stays in order on the page before");
+            if (counts.strays > 0)
+                summary.notesText.push_back(book.key + ": " + std::to_string(counts.strays) +
+                                            " page break(s) (" + edition +
+                                            ") carry a volume number out of their run; read "
+                                            "as slips of the volume number");
+            if (counts.numberErrors > 0)
+                summary.notesText.push_back(book.key + ": " + std::to_string(counts.numberErrors) +
+                                            " paragraph number(s) repeat or go back; those "
+                                            "paragraphs stay in the item before");
+            if (counts.pastSlots > 0)
+                summary.notesText.push_back(book.key + ": " + std::to_string(counts.pastSlots) +
+                                            " numbered paragraph(s) past item 2600 stay in the "
+                                            "item before");
+            summary.pageErrors += counts.pageErrors;
+            summary.strayVolumeNumbers += counts.strays + counts.unplaced;
+            summary.numberErrors += counts.numberErrors;
+            summary.itemsPastSlots += counts.pastSlots;
+            summary.malformedRanges += counts.malformed;
+        }
+    };
+    placeBooks(roots, tipitaka, true);
+    placeBooks(commentaries, atthakatha, false);
+    if (!mEditionBooks.empty()) {
+        std::string list;
+        for (const std::string &key : mEditionBooks)
+            list += (list.empty() ? "" : ", ") + key;
+        summary.notesText.push_back("paged by the Myanmar edition, having no Thai page numbers: " +
+                                    list);
+    }
+    // Commentary volumes are numbered on over the ones present.
+    std::map<int, int> commentaryNumber;
+    for (const auto &[volume, build] : atthakatha)
+        commentaryNumber[volume] = static_cast<int>(commentaryNumber.size()) + 1;
+
+    // Single books.
+    std::optional<VolumeBuild> visuddhimagga;
+    std::optional<VolumeBuild> milindapanha;
+    {
+        std::map<int, VolumeBuild> holder;
+        std::vector<Placement> placements;
+        for (std::string_view key : cst::VisuddhimaggaBooks)
+            placements.push_back({key, cst::AnyVolume, 1, 1});
+        placements.push_back({cst::MilindapanhaBook, cst::AnyVolume, 1, 2});
+        PlacingCounts counts;
+        std::map<int, std::vector<NumberedPlace>> unused;
+        for (const Placement &placement : placements) {
+            const auto index = bookIndex.find(placement.book);
+            if (index != bookIndex.end())
+                PlaceBook(index->second, *books[std::size_t(index->second)], 'M', placements,
+                          holder, false, true, counts, unused);
+        }
+        if (holder.contains(1))
+            visuddhimagga = std::move(holder[1]);
+        if (holder.contains(2))
+            milindapanha = std::move(holder[2]);
+        if (!milindapanha)
+            summary.notesText.push_back(std::string(cst::MilindapanhaBook) +
+                                        " (Milindapañha) is not among the files");
+    }
+
+    // Names.
+    const auto &layout = demo::TipitakaVolumes();
+    std::vector<std::string> tipitakaNames(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const demo::TipitakaVolume &slot = layout[i];
+        const auto build = tipitaka.find(int(i) + 1);
+        if (build == tipitaka.end()) {
+            tipitakaNames[i] = Utf8(slot.name);
+            continue;
+        }
+        tipitakaNames[i] = Utf8(demo::PitakaName(slot.pitaka)) + Thai(" เล่ม ") +
+                           Utf8(ThaiDigits(slot.book)) + " " + Joined(build->second.books, books);
+        if (slot.file > 0)
+            tipitakaNames[i] += Thai(" ตอน ") + Utf8(ThaiDigits(slot.file));
+    }
+    std::map<int, std::string> commentaryNames;
+    {
+        std::map<int, int> volumesOfBook; // how many volumes a commentary book spans
+        for (const auto &[volume, build] : atthakatha) {
+            for (int book : build.books)
+                ++volumesOfBook[book];
+        }
+        std::map<int, int> seen;
+        for (const auto &[volume, build] : atthakatha) {
+            std::string name = Joined(build.books, books);
+            const int first = build.books.empty() ? -1 : build.books.front();
+            if (first >= 0 && volumesOfBook[first] > 1)
+                name += Thai(" ภาค ") + Utf8(ThaiDigits(++seen[first]));
+            commentaryNames[volume] = name;
+        }
+    }
+
+    // Lines, volume by volume on every core.
+    std::vector<std::pair<int, VolumeBuild *>> work;
+    for (auto &[volume, build] : tipitaka)
+        work.emplace_back(volume, &build);
+    const std::size_t tipitakaWork = work.size();
+    for (auto &[volume, build] : atthakatha)
+        work.emplace_back(volume, &build);
+    std::vector<VolumeLines> lines(work.size());
+    ParallelFor(work.size(), [&](std::size_t i) {
+        LineRules rules;
+        rules.items = i < tipitakaWork;
+        if (rules.items)
+            rules.title = &tipitakaNames[std::size_t(work[i].first - 1)];
+        lines[i] = MakeLines(*work[i].second, rules);
+    });
+    std::map<int, VolumeLines *> tipitakaLines;
+    std::map<int, VolumeLines *> atthakathaLines;
+    for (std::size_t i = 0; i < work.size(); ++i)
+        (i < tipitakaWork ? tipitakaLines : atthakathaLines)[work[i].first] = &lines[i];
+
+    // Links: each commentary paragraph number finds the root paragraph of that number at or
+    // after the last one found (numbers start again by chapter in some books), else the first of
+    // that number anywhere in the group.
+    std::map<int, std::map<int, LinkTarget>> itemLinks; // Tipitaka volume → item → target
+    std::map<int, std::map<int, LinkTarget>> pageLinks; // Atthakatha volume → page → target
+    std::map<int, std::vector<int>> pagesOfLines;
+    for (const auto &[volume, volumeLines] : atthakathaLines)
+        pagesOfLines[volume] = LinePages(*volumeLines);
+    for (const cst::LinkGroup &group : cst::LinkGroups()) {
+        std::vector<NumberedPlace> rootPlaces;
+        for (std::string_view root : group.roots) {
+            if (const auto index = bookIndex.find(root); index != bookIndex.end())
+                rootPlaces.insert(rootPlaces.end(), numbered[index->second].begin(),
+                                  numbered[index->second].end());
+        }
+        std::map<int, std::vector<std::size_t>> byNumber;
+        for (std::size_t i = 0; i < rootPlaces.size(); ++i) {
+            const NumberedPlace &place = rootPlaces[i];
+            for (int n = place.first; n <= place.last && n - place.first < 2000; ++n)
+                byNumber[n].push_back(i);
+        }
+        auto findRoot = [&](int number, std::size_t from) -> std::optional<std::size_t> {
+            const auto found = byNumber.find(number);
+            if (found == byNumber.end())
+                return std::nullopt;
+            const auto at = std::lower_bound(found->second.begin(), found->second.end(), from);
+            return at != found->second.end() ? *at : found->second.front();
+        };
+        std::size_t cursor = 0;
+        for (std::string_view commentary : group.commentaries) {
+            const auto index = bookIndex.find(commentary);
+            if (index == bookIndex.end())
+                continue;
+            const std::set<const Block *> opening =
+                OpeningNumbers(*books[std::size_t(index->second)]);
+            for (const NumberedPlace &place : numbered[index->second]) {
+                const VolumeBuild &build = atthakatha[place.volume];
+                const Piece &piece = build.pieces[place.piece];
+                if (opening.contains(piece.block))
+                    continue;
+                const std::vector<int> &pages = pagesOfLines[place.volume];
+                if (piece.firstLine < 0 || std::size_t(piece.firstLine) >= pages.size())
+                    continue;
+                const int page = pages[std::size_t(piece.firstLine)];
+                const int commentaryVolume = commentaryNumber[place.volume];
+                bool pageLinked = false;
+                std::size_t from = cursor;
+                for (int n = place.first; n <= place.last && n - place.first < 2000; ++n) {
+                    const std::optional<std::size_t> root = findRoot(n, from);
+                    if (!root)
+                        continue;
+                    if (n == place.first)
+                        cursor = *root;
+                    from = *root;
+                    const NumberedPlace &target = rootPlaces[*root];
+                    const int item = tipitaka[target.volume].pieces[target.piece].item;
+                    if (item == 0)
+                        continue;
+                    if (page > 0)
+                        itemLinks[target.volume].try_emplace(item,
+                                                             LinkTarget{commentaryVolume, page});
+                    if (!pageLinked && page > 0 && page <= tlinkaproc::AtthakathaLinkSlots) {
+                        pageLinks[commentaryVolume].try_emplace(page,
+                                                                LinkTarget{target.volume, item});
+                        pageLinked = true;
+                    }
+                }
+            }
+        }
+    }
+    // A page where no numbered paragraph begins explains the one it carries on.
+    for (auto &[volume, links] : pageLinks) {
+        std::optional<LinkTarget> carried;
+        const int lastPage = links.empty() ? 0 : links.rbegin()->first;
+        for (int page = 1; page <= lastPage; ++page) {
+            const auto found = links.find(page);
+            if (found != links.end())
+                carried = found->second;
+            else if (carried)
+                links.emplace(page, *carried);
+        }
+    }
+
+    // The source files: every problem was found before this point, so each file is made and
+    // written on its own, on every core.
+    struct Output {
+        fs::path path;
+        std::string name;
+        std::optional<std::string> header;
+        const VolumeLines *lines = nullptr;
+        const std::map<int, LinkTarget> *links = nullptr;
+        bool itemLinks = false;
+        std::string text; // written as it is when there are no lines
+        std::map<char32_t, std::size_t> escaped;
+    };
+    std::vector<Output> outputs;
+    const std::map<int, LinkTarget> noLinks;
+    char fileName[32];
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const int volume = int(i) + 1;
+        std::snprintf(fileName, sizeof fileName, "%02d.txt", volume);
+        Output output;
+        output.path = options.output / "tipitaka" / fileName;
+        const auto found = tipitakaLines.find(volume);
+        if (found == tipitakaLines.end()) {
+            output.text = "@# no CST book fills this volume\n@name " + tipitakaNames[i] + "\n";
+            ++summary.absentVolumes;
+        } else {
+            output.name = tipitakaNames[i];
+            output.lines = found->second;
+            output.links = &itemLinks[volume];
+            output.itemLinks = true;
+            ++summary.tipitakaVolumes;
+        }
+        outputs.push_back(std::move(output));
+    }
+    for (const auto &[volume, volumeLines] : atthakathaLines) {
+        const int number = commentaryNumber[volume];
+        std::snprintf(fileName, sizeof fileName, "%02d.txt", number);
+        Output output;
+        output.path = options.output / "atthakatha" / fileName;
+        output.name = commentaryNames[volume];
+        output.header = commentaryNames[volume];
+        output.lines = volumeLines;
+        output.links = &pageLinks[number];
+        outputs.push_back(std::move(output));
+        ++summary.atthakathaVolumes;
+    }
+    std::vector<VolumeLines> singleLines;
+    singleLines.reserve(2);
+    auto singleBook = [&](std::optional<VolumeBuild> &build, const char *name, bool pages) {
+        if (!build)
+            return;
+        LineRules rules;
+        rules.pages = pages;
+        singleLines.push_back(MakeLines(*build, rules));
+        Output output;
+        output.path = options.output / name;
+        output.lines = &singleLines.back();
+        output.links = &noLinks;
+        outputs.push_back(std::move(output));
+    };
+    singleBook(visuddhimagga, "visuddhimagga.txt", true);
+    singleBook(milindapanha, "milindapanha.txt", false);
+    Output intro;
+    intro.path = options.output / IntroSourceFile;
+    intro.text = IntroText();
+    outputs.push_back(std::move(intro));
+
+    for (const auto &volumes : {std::cref(lines), std::cref(singleLines)}) {
+        for (const VolumeLines &volume : volumes.get()) {
+            summary.headings += volume.headings.size();
+            summary.lines += volume.lines.size();
+            for (const Line &line : volume.lines) {
+                summary.pages += line.page > 0;
+                summary.items += line.item > 0;
+            }
+        }
+    }
+    for (const auto &[volume, links] : itemLinks)
+        summary.tipitakaLinks += links.size();
+    for (const auto &[volume, links] : pageLinks)
+        summary.atthakathaLinks += links.size();
+
+    fs::create_directories(options.output / "tipitaka");
+    if (!atthakathaLines.empty())
+        fs::create_directories(options.output / "atthakatha");
+    ParallelFor(outputs.size(), [&](std::size_t i) {
+        Output &output = outputs[i];
+        if (output.lines != nullptr)
+            output.text = SourceText(output.name, output.header, *output.lines, *output.links,
+                                     output.itemLinks, output.escaped);
+        WriteFileAtomically(output.path, output.text);
+        output.text = std::string();
+    });
+    for (const Output &output : outputs) {
+        Merge(summary.escaped, output.escaped);
+        summary.written.push_back(output.path);
+    }
+    return summary;
+}
+
+} // namespace palora::writer

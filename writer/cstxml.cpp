@@ -1,0 +1,276 @@
+#include "writer/cstxml.h"
+
+#include "core/data/bytefile.h"
+#include "core/data/dataerror.h"
+#include "writer/palithai.h"
+
+#include <charconv>
+#include <cstring>
+#include <expat.h>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace palora::writer::cst {
+
+namespace {
+
+struct ParserDeleter {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+using Parser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
+
+const char *Attribute(const XML_Char **attributes, std::string_view name) {
+    for (int i = 0; attributes[i] != nullptr; i += 2) {
+        if (name == attributes[i])
+            return attributes[i + 1];
+    }
+    return nullptr;
+}
+
+// The kind of block a "rend" names; nullopt for a value this reader does not know.
+std::optional<BlockKind> KindOf(std::string_view rend) {
+    static constexpr std::pair<std::string_view, BlockKind> Kinds[] = {
+        {"bodytext", BlockKind::Body},      {"unindented", BlockKind::Body},
+        {"indent", BlockKind::Body},        {"gatha1", BlockKind::Verse},
+        {"gatha2", BlockKind::Verse},       {"gatha3", BlockKind::Verse},
+        {"gathalast", BlockKind::Verse},    {"hangnum", BlockKind::Number},
+        {"centre", BlockKind::Centre},      {"nikaya", BlockKind::Heading},
+        {"book", BlockKind::Heading},       {"chapter", BlockKind::Heading},
+        {"title", BlockKind::Heading},      {"subhead", BlockKind::Heading},
+        {"subsubhead", BlockKind::Heading},
+    };
+    for (const auto &[name, kind] : Kinds) {
+        if (name == rend)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// "1.0001" → volume 1, page 1.
+bool ParsePlace(std::string_view text, PageBreak &place) {
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const char *end = text.data() + text.size();
+    const auto volume = std::from_chars(text.data(), text.data() + dot, place.volume);
+    const auto page = std::from_chars(text.data() + dot + 1, end, place.page);
+    return volume.ec == std::errc() && volume.ptr == text.data() + dot && page.ec == std::errc() &&
+           page.ptr == end && place.volume >= 0 && place.page >= 1;
+}
+
+class TextReader {
+public:
+    TextReader(std::string name, const ReadOptions &options)
+        : m_name(std::move(name)), m_options(options), m_parser(XML_ParserCreate(nullptr)) {
+        if (!m_parser)
+            throw std::bad_alloc();
+        XML_SetUserData(m_parser.get(), this);
+        XML_SetElementHandler(m_parser.get(), &TextReader::Start, &TextReader::End);
+        XML_SetCharacterDataHandler(m_parser.get(), &TextReader::Characters);
+    }
+
+    ParsedFile parse(std::string_view bytes) {
+        if (XML_Parse(m_parser.get(), bytes.data(), static_cast<int>(bytes.size()), 1) ==
+            XML_STATUS_ERROR)
+            fail(m_parser.get(), m_name);
+        return std::move(m_result);
+    }
+
+    [[noreturn]] static void fail(XML_Parser parser, const std::string &name) {
+        const XML_Error code = XML_GetErrorCode(parser);
+        std::string message = XML_ErrorString(code);
+        if (code == XML_ERROR_UNKNOWN_ENCODING || code == XML_ERROR_INCORRECT_ENCODING)
+            message += " (the text must be UTF-8, or UTF-16 with a byte-order mark)";
+        throw XmlError(name, static_cast<long>(XML_GetCurrentLineNumber(parser)),
+                       static_cast<long>(XML_GetCurrentColumnNumber(parser)) + 1,
+                       "not well-formed XML: " + message);
+    }
+
+private:
+    static void Start(void *data, const XML_Char *name, const XML_Char **attributes) {
+        static_cast<TextReader *>(data)->start(name, attributes);
+    }
+    static void End(void *data, const XML_Char *name) {
+        static_cast<TextReader *>(data)->end(name);
+    }
+    static void Characters(void *data, const XML_Char *text, int length) {
+        static_cast<TextReader *>(data)->characters(std::string_view(text, std::size_t(length)));
+    }
+
+    void start(std::string_view name, const XML_Char **attributes) {
+        ++m_depth;
+        if (name == "pb") {
+            pageBreak(attributes);
+            return;
+        }
+        if (m_blockDepth == 0) {
+            if (name == "p" || name == "head")
+                beginBlock(name, attributes);
+            return;
+        }
+        if (name == "note") {
+            if (m_noteDepth++ == 0) {
+                ++m_result.notes;
+                if (m_options.keepNotes)
+                    append("[");
+            }
+        }
+    }
+
+    void end(std::string_view name) {
+        if (m_blockDepth != 0 && name == "note" && m_noteDepth > 0) {
+            if (--m_noteDepth == 0 && m_options.keepNotes)
+                append("]");
+        }
+        if (m_blockDepth == m_depth)
+            finishBlock();
+        --m_depth;
+    }
+
+    void characters(std::string_view text) {
+        if (m_blockDepth == 0 || (m_noteDepth > 0 && !m_options.keepNotes))
+            return;
+        append(text);
+    }
+
+    void beginBlock(std::string_view name, const XML_Char **attributes) {
+        m_blockDepth = m_depth;
+        m_block = Block();
+        m_block.line = static_cast<int>(XML_GetCurrentLineNumber(m_parser.get()));
+        const char *rend = Attribute(attributes, "rend");
+        m_block.rend = rend ? rend : "";
+        if (name == "head") {
+            m_block.kind = BlockKind::Heading;
+        } else if (const auto kind = KindOf(rend ? rend : "")) {
+            m_block.kind = *kind;
+        } else {
+            m_block.kind = BlockKind::Body;
+            ++m_result.unknownRends[rend ? rend : "(none)"];
+        }
+        if (const char *number = Attribute(attributes, "n"))
+            m_block.number = number;
+        m_roman.clear();
+        m_space = true;
+        // Breaks that stood between blocks open this one.
+        m_anchors.assign(m_breaks.size(), 0);
+    }
+
+    void pageBreak(const XML_Char **attributes) {
+        const char *edition = Attribute(attributes, "ed");
+        const char *place = Attribute(attributes, "n");
+        PageBreak pageBreak;
+        if (edition == nullptr || std::strlen(edition) != 1 || place == nullptr ||
+            !ParsePlace(place, pageBreak)) {
+            ++m_result.badPageBreaks;
+            return;
+        }
+        pageBreak.edition = edition[0];
+        m_breaks.push_back(pageBreak);
+        if (m_blockDepth != 0)
+            m_anchors.push_back(m_roman.size());
+    }
+
+    // Runs of white space become one space; none at the start.
+    void append(std::string_view text) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = at;
+            while (end < text.size() && !IsSpace(text[end]))
+                ++end;
+            if (end > at) {
+                m_roman.append(text.substr(at, end - at));
+                m_space = false;
+            }
+            if (end < text.size()) {
+                if (!m_space)
+                    m_roman += ' ';
+                m_space = true;
+                ++end;
+            }
+            at = end;
+        }
+    }
+
+    void finishBlock() {
+        m_blockDepth = 0;
+        m_noteDepth = 0;
+        if (!m_roman.empty() && m_roman.back() == ' ')
+            m_roman.pop_back();
+        for (std::size_t &anchor : m_anchors)
+            anchor = std::min(anchor, m_roman.size());
+        m_block.text = pali::RomanToThai(m_roman, &m_anchors);
+        for (std::size_t i = 0; i < m_breaks.size(); ++i) {
+            m_breaks[i].offset = m_anchors[i];
+            m_block.breaks.push_back(m_breaks[i]);
+        }
+        m_breaks.clear();
+        m_anchors.clear();
+        if (!m_block.text.empty() || !m_block.number.empty() || !m_block.breaks.empty())
+            m_result.blocks.push_back(std::move(m_block));
+    }
+
+    std::string m_name;
+    const ReadOptions &m_options;
+    Parser m_parser;
+    ParsedFile m_result;
+    int m_depth = 0;
+    int m_blockDepth = 0; // the depth of the open block's element; 0 outside blocks
+    int m_noteDepth = 0;
+    Block m_block;
+    std::string m_roman;
+    bool m_space = true;
+    std::vector<PageBreak> m_breaks;    // of the open block, or waiting for the next one
+    std::vector<std::size_t> m_anchors; // their offsets into m_roman
+};
+
+struct TocReader {
+    std::vector<std::string> parts;
+
+    static void Start(void *data, const XML_Char *name, const XML_Char **attributes) {
+        if (std::string_view(name) != "tree")
+            return;
+        if (const char *action = Attribute(attributes, "action")) {
+            const std::string_view path = action;
+            const std::size_t slash = path.find_last_of("/\\");
+            static_cast<TocReader *>(data)->parts.emplace_back(
+                slash == std::string_view::npos ? path : path.substr(slash + 1));
+        }
+    }
+};
+
+std::string ReadBytes(const std::string &path) {
+    try {
+        return ReadWholeFile(path);
+    } catch (const DataError &error) {
+        throw XmlError(path, 0, 0, error.fault());
+    }
+}
+
+} // namespace
+
+ParsedFile ParseText(std::string_view bytes, const std::string &name, const ReadOptions &options) {
+    return TextReader(name, options).parse(bytes);
+}
+
+ParsedFile ReadTextFile(const std::string &path, const ReadOptions &options) {
+    return ParseText(ReadBytes(path), path, options);
+}
+
+std::vector<std::string> ReadTocFile(const std::string &path) {
+    const std::string bytes = ReadBytes(path);
+    Parser parser(XML_ParserCreate(nullptr));
+    if (!parser)
+        throw std::bad_alloc();
+    TocReader reader;
+    XML_SetUserData(parser.get(), &reader);
+    XML_SetElementHandler(parser.get(), &TocReader::Start, nullptr);
+    if (XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), 1) ==
+        XML_STATUS_ERROR)
+        TextReader::fail(parser.get(), path);
+    return std::move(reader.parts);
+}
+
+} // namespace palora::writer::cst

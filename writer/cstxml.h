@@ -1,0 +1,59 @@
+// Reading the CST XML of the Vipassana Research Institute with expat: a book's parts (or a
+// single-file book) become a flat list of blocks, headings, paragraphs and verse lines, in Thai
+// script, with the page breaks of every edition at their places in the text.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace palora::writer::cst {
+
+// A file that is not well-formed XML, or whose encoding expat cannot read.
+class XmlError : public std::runtime_error {
+public:
+    XmlError(const std::string &file, long line, long column, const std::string &message)
+        : std::runtime_error(file + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                             ": " + message) {}
+};
+
+enum class BlockKind { Heading, Centre, Body, Verse, Number };
+
+struct PageBreak {
+    std::size_t offset = 0; // into the block's text
+    char edition = 0;       // 'T' Thai, 'M' Myanmar, 'V', 'P', ...
+    int volume = 0;
+    int page = 0;
+};
+
+struct Block {
+    BlockKind kind = BlockKind::Body;
+    std::string rend;   // as written ("book", "gatha1", ...)
+    std::string number; // the "n" attribute as written: "12", "2-3", or empty
+    std::string text;   // Thai script, UTF-8, spaces collapsed
+    std::vector<PageBreak> breaks;
+    int line = 0; // of the element in its file
+};
+
+struct ParsedFile {
+    std::vector<Block> blocks;
+    std::map<std::string, std::size_t> unknownRends; // read as body text
+    std::size_t notes = 0;                           // kept or left out
+    std::size_t badPageBreaks = 0;                   // a "pb" whose n is not volume.page
+};
+
+struct ReadOptions {
+    bool keepNotes = true; // variant readings in brackets after their word
+};
+
+// One XML file of the text. Throws XmlError naming file, line and column.
+ParsedFile ReadTextFile(const std::string &path, const ReadOptions &options);
+ParsedFile ParseText(std::string_view bytes, const std::string &name, const ReadOptions &options);
+
+// A book's ".toc.xml": the file names of its parts in reading order.
+std::vector<std::string> ReadTocFile(const std::string &path);
+
+} // namespace palora::writer::cst

@@ -1,0 +1,29 @@
+// Pali in Roman script to Thai script and back, by the rules Thai Pali editions follow:
+// consonants carry an inherent a, e and o stand before their consonant (before a whole cluster
+// at the start of a word, as in เทฺว), a vowel with no consonant stands on อ, a consonant with no
+// vowel takes phinthu (U+0E3A), niggahita ṃ is U+0E4D and digits are Thai digits.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace palora::writer::pali {
+
+// Roman Pali (UTF-8) to Thai script (UTF-8). Capitals read as their small letters. "§", which
+// Windows-874 cannot hold, becomes "๏" (U+0E4F, the Thai sign that opens a section). Every other
+// character passes unchanged, so Thai text stays as it is.
+// `anchors` (optional): byte offsets into `roman` in increasing order; each is replaced by the
+// offset in the result from which the text that followed it is written.
+std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchors = nullptr);
+
+// The inverse of RomanToThai over what it writes: RomanToThai's result read back gives the
+// Roman text with its capitals made small.
+std::string ThaiToRoman(std::string_view thai);
+
+// The Roman text with the capitals of Pali letters (and ASCII) made small: what ThaiToRoman
+// gives back, since Thai script has no capitals.
+std::string LowerRoman(std::string_view roman);
+
+} // namespace palora::writer::pali
