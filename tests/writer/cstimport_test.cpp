@@ -279,8 +279,8 @@ TEST(ImportCst, DighaNikayaReadsAsTheTextHasIt) {
 
     // Every line fits the reading view: a line longer than the longest is one word.
     for (int volume : {9, 10, 11}) {
-        for (const std::string_view line :
-             SplitTextLines(canon::ReadText(bible, Collection::Tipitaka, volume))) {
+        const std::string text = canon::ReadText(bible, Collection::Tipitaka, volume);
+        for (const std::string_view line : SplitTextLines(text)) {
             // A verse's tab and the space at the end do not count.
             const std::size_t shown = line.size() - line.starts_with('\t') - line.ends_with(' ');
             if (shown > LongestLine) {
