@@ -36,15 +36,7 @@ if [[ -z $cst ]]; then
   cst=$work/cscd
 fi
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", a / b }'; }
+source bench/timing.sh
 size_mb() { du -sb "$1" | awk '{ printf "%.1f MB", $1 / 1e6 }'; }
 
 import_cst() { rm -rf "$work/src"; "$tool" import-cst "$cst" "$work/src"; }
