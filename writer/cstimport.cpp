@@ -140,12 +140,12 @@ std::string BookTitle(const Book &book) {
             if (block.kind != BlockKind::Heading || block.text.empty())
                 continue;
             if (block.rend == "book")
-                return block.text;
+                return Utf8(block.text);
             if (!firstHeading)
                 firstHeading = &block;
         }
     }
-    return firstHeading ? firstHeading->text : book.key;
+    return firstHeading ? Utf8(firstHeading->text) : book.key;
 }
 
 void Merge(std::map<char32_t, std::size_t> &into, const std::map<char32_t, std::size_t> &from) {
@@ -255,6 +255,7 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         book->title = BookTitle(*book);
         for (const cst::ParsedFile &file : book->files) {
             summary.notes += file.notes;
+            Merge(summary.escaped, file.escaped);
             for (const auto &[rend, count] : file.unknownRends)
                 summary.unknownRends[rend] += count;
         }
@@ -396,11 +397,15 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     for (auto &[volume, build] : atthakatha)
         work.emplace_back(volume, &build);
     std::vector<VolumeLines> lines(work.size());
+    std::vector<std::string> tipitakaTitleLines(work.size());
     ParallelFor(work.size(), [&](std::size_t i) {
         LineRules rules;
         rules.items = i < tipitakaWork;
-        if (rules.items)
-            rules.title = &tipitakaNames[std::size_t(work[i].first - 1)];
+        if (rules.items) {
+            tipitakaTitleLines[i] =
+                cp874::FromUtf8(tipitakaNames[std::size_t(work[i].first - 1)]).bytes;
+            rules.title = &tipitakaTitleLines[i];
+        }
         lines[i] = MakeLines(*work[i].second, rules);
     });
     std::map<int, VolumeLines *> tipitakaLines;
@@ -501,7 +506,6 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         const std::map<int, LinkTarget> *links = nullptr;
         bool itemLinks = false;
         std::string text; // written as it is when there are no lines
-        std::map<char32_t, std::size_t> escaped;
     };
     std::vector<Output> outputs;
     const std::map<int, LinkTarget> noLinks;
@@ -577,14 +581,14 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         fs::create_directories(options.output / "atthakatha");
     ParallelFor(outputs.size(), [&](std::size_t i) {
         Output &output = outputs[i];
+        thread_local std::string buffer;
         if (output.lines != nullptr)
-            output.text = SourceText(output.name, output.header, *output.lines, *output.links,
-                                     output.itemLinks, output.escaped);
-        WriteFileAtomically(output.path, output.text);
-        output.text = std::string();
+            WriteSourceFile(output.path, output.name, output.header, *output.lines, *output.links,
+                            output.itemLinks, buffer);
+        else
+            WriteFileAtomically(output.path, output.text);
     });
     for (const Output &output : outputs) {
-        Merge(summary.escaped, output.escaped);
         summary.written.push_back(output.path);
     }
     return summary;

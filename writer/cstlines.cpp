@@ -1,64 +1,16 @@
 #include "writer/cstlines.h"
 
+#include "core/data/bytefile.h"
 #include "core/data/cp874.h"
-#include "core/data/utf8.h"
 #include "writer/linebreaking.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstdio>
 #include <deque>
 
 namespace palora::writer::cst {
 
 namespace {
-
-// Characters Windows-874 cannot hold are written as "{U+0903}" and counted: nothing is lost.
-void AppendStorable(std::string &out, std::string_view utf8,
-                    std::map<char32_t, std::size_t> &escaped) {
-    // The characters of the Thai block (U+0E00 to U+0E7F) Windows-874 holds: nearly all the text.
-    static const std::array<bool, 0x80> thai = [] {
-        std::array<bool, 0x80> storable{};
-        for (char32_t i = 0; i < 0x80; ++i)
-            storable[i] = cp874::FromUnicode(0x0E00 + i).has_value();
-        return storable;
-    }();
-    std::size_t run = 0; // start of the bytes not yet copied
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
-        if (byte < 0x80) {
-            ++at;
-            continue;
-        }
-        if (byte == 0xE0 && at + 2 < utf8.size()) {
-            const auto second = static_cast<unsigned char>(utf8[at + 1]);
-            const auto third = static_cast<unsigned char>(utf8[at + 2]);
-            if ((second == 0xB8 || second == 0xB9) && (third & 0xC0) == 0x80 &&
-                thai[std::size_t((second & 1) << 6 | (third & 0x3F))]) {
-                at += 3;
-                continue;
-            }
-        }
-        char32_t cp = 0;
-        std::size_t length = utf8::Decode(utf8, at, cp);
-        if (length == 0) {
-            length = 1;
-            cp = 0xFFFD;
-        } else if (cp874::FromUnicode(cp)) {
-            at += length;
-            continue;
-        }
-        out.append(utf8.substr(run, at - run));
-        char name[16];
-        std::snprintf(name, sizeof name, "{U+%04X}", static_cast<unsigned>(cp));
-        out += name;
-        ++escaped[cp];
-        at += length;
-        run = at;
-    }
-    out.append(utf8.substr(run));
-}
 
 void AppendNumber(std::string &out, int number) {
     char digits[16];
@@ -89,7 +41,6 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         line.item = pendingItem;
         pendingItem = 0;
         pendingItemPiece = nullptr;
-        out.bytes += text.end - text.begin + 1;
         out.lines.push_back(line);
     };
     for (Piece &piece : build.pieces) {
@@ -139,15 +90,15 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     return out;
 }
 
-// The source file of one volume: markers before the line they apply to.
-std::string SourceText(const std::string &name, const std::optional<std::string> &header,
-                       const VolumeLines &volume, const std::map<int, LinkTarget> &links,
-                       bool itemLinks, std::map<char32_t, std::size_t> &escaped) {
-    std::string text;
-    text.reserve(volume.bytes + volume.lines.size() * 4 + 4096);
+void WriteSourceFile(const std::filesystem::path &path, const std::string &name,
+                     const std::optional<std::string> &header, const VolumeLines &volume,
+                     const std::map<int, LinkTarget> &links, bool itemLinks, std::string &text) {
+    constexpr std::size_t Chunk = 1 << 20;
+    WholeFileWriter file(path.string());
+    text.clear();
     if (!name.empty()) {
         text += "@name ";
-        AppendStorable(text, name, escaped);
+        text += name;
         text += '\n';
     }
     std::uint32_t heading = 0;
@@ -155,12 +106,12 @@ std::string SourceText(const std::string &name, const std::optional<std::string>
         const Line &line = volume.lines[i];
         for (; heading < line.headingsEnd; ++heading) {
             text += "@heading ";
-            AppendStorable(text, volume.headings[heading].view(), escaped);
+            cp874::AppendUtf8(text, volume.headings[heading].view());
             text += '\n';
         }
         if (i == 0 && header) {
             text += "@header ";
-            AppendStorable(text, *header, escaped);
+            text += *header;
             text += '\n';
         }
         if (line.page > 0) {
@@ -188,10 +139,15 @@ std::string SourceText(const std::string &name, const std::optional<std::string>
             text += '\t';
         else if (body.starts_with("@"))
             text += '@';
-        AppendStorable(text, body, escaped);
+        cp874::AppendUtf8(text, body);
         text += '\n';
+        if (text.size() >= Chunk) {
+            file.write(text);
+            text.clear();
+        }
     }
-    return text;
+    file.write(text);
+    file.finish();
 }
 
 // The page each line lies on.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace palora::writer::cst {
 
-// A stretch of a block's text (or of a title) that the source file will hold.
+// A stretch of a block's text (or of a title) that the source file will hold, in Windows-874.
 struct TextRef {
     const std::string *text = nullptr;
     std::uint32_t begin = 0;
@@ -33,23 +34,25 @@ struct Line {
 struct VolumeLines {
     std::vector<Line> lines;
     std::vector<TextRef> headings;
-    std::size_t bytes = 0; // of text, to size the source file
 };
 
 struct LineRules {
     bool items = false;
     bool pages = true;
-    const std::string *title = nullptr; // a first line before an item on the first line
+    const std::string *title = nullptr; // Windows-874: a first line before an item on line 1
 };
 
 // The lines of a volume, its headings and where its pages and items start. Fills each piece's
 // firstLine.
 VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules);
 
-// The source file of one volume: markers before the line they apply to.
-std::string SourceText(const std::string &name, const std::optional<std::string> &header,
-                       const VolumeLines &volume, const std::map<int, LinkTarget> &links,
-                       bool itemLinks, std::map<char32_t, std::size_t> &escaped);
+// Writes the source file of one volume, in UTF-8, to `path` (whole or not at all): markers
+// before the line they apply to. The name and header are UTF-8, made of the books' titles;
+// the lines are converted from Windows-874. The text passes through `buffer` a megabyte at a
+// time: the caller keeps it for its next file.
+void WriteSourceFile(const std::filesystem::path &path, const std::string &name,
+                     const std::optional<std::string> &header, const VolumeLines &volume,
+                     const std::map<int, LinkTarget> &links, bool itemLinks, std::string &buffer);
 
 // The page each line lies on.
 std::vector<int> LinePages(const VolumeLines &volume);

@@ -47,7 +47,10 @@ std::optional<BlockKind> KindOf(std::string_view rend) {
     return std::nullopt;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n');
+}
 
 // "1.0001" → volume 1, page 1.
 bool ParsePlace(std::string_view text, PageBreak &place) {
@@ -139,7 +142,6 @@ private:
     void beginBlock(std::string_view name, const XML_Char **attributes) {
         m_blockDepth = m_depth;
         m_block = Block();
-        m_block.line = static_cast<int>(XML_GetCurrentLineNumber(m_parser.get()));
         const char *rend = Attribute(attributes, "rend");
         m_block.rend = rend ? rend : "";
         if (name == "head") {
@@ -175,22 +177,22 @@ private:
 
     // Runs of white space become one space; none at the start.
     void append(std::string_view text) {
-        std::size_t at = 0;
-        while (at < text.size()) {
-            std::size_t end = at;
-            while (end < text.size() && !IsSpace(text[end]))
-                ++end;
-            if (end > at) {
-                m_roman.append(text.substr(at, end - at));
+        const char *at = text.data();
+        const char *const end = at + text.size();
+        while (at < end) {
+            const char *word = at;
+            while (at < end && !IsSpace(*at))
+                ++at;
+            if (at > word) {
+                m_roman.append(word, at);
                 m_space = false;
             }
-            if (end < text.size()) {
+            if (at < end) {
                 if (!m_space)
                     m_roman += ' ';
                 m_space = true;
-                ++end;
+                ++at;
             }
-            at = end;
         }
     }
 
@@ -201,7 +203,9 @@ private:
             m_roman.pop_back();
         for (std::size_t &anchor : m_anchors)
             anchor = std::min(anchor, m_roman.size());
-        m_block.text = pali::RomanToThai(m_roman, &m_anchors);
+        m_thai.clear();
+        pali::AppendWindows874(m_thai, m_roman, &m_anchors, m_result.escaped);
+        m_block.text = m_thai; // sized to fit: the canon's blocks stay in memory
         for (std::size_t i = 0; i < m_breaks.size(); ++i) {
             m_breaks[i].offset = m_anchors[i];
             m_block.breaks.push_back(m_breaks[i]);
@@ -221,6 +225,7 @@ private:
     int m_noteDepth = 0;
     Block m_block;
     std::string m_roman;
+    std::string m_thai;
     bool m_space = true;
     std::vector<PageBreak> m_breaks;    // of the open block, or waiting for the next one
     std::vector<std::size_t> m_anchors; // their offsets into m_roman
@@ -241,9 +246,11 @@ struct TocReader {
     }
 };
 
-std::string ReadBytes(const std::string &path) {
+// The file's bytes in a buffer each thread keeps: the import reads a thousand files.
+std::string_view ReadBytes(const std::string &path) {
+    thread_local std::string buffer;
     try {
-        return ReadWholeFile(path);
+        return ReadOnlyFile(path).readAllInto(buffer);
     } catch (const DataError &error) {
         throw XmlError(path, 0, 0, error.fault());
     }
@@ -260,7 +267,7 @@ ParsedFile ReadTextFile(const std::string &path, const ReadOptions &options) {
 }
 
 std::vector<std::string> ReadTocFile(const std::string &path) {
-    const std::string bytes = ReadBytes(path);
+    const std::string_view bytes = ReadBytes(path);
     Parser parser(XML_ParserCreate(nullptr));
     if (!parser)
         throw std::bad_alloc();

@@ -1,6 +1,7 @@
 // Reading the CST XML of the Vipassana Research Institute with expat: a book's parts (or a
 // single-file book) become a flat list of blocks, headings, paragraphs and verse lines, in Thai
-// script, with the page breaks of every edition at their places in the text.
+// script and in Windows-874 (the whole canon held in a third of the memory UTF-8 takes), with
+// the page breaks of every edition at their places in the text.
 #pragma once
 
 #include <cstddef>
@@ -33,9 +34,8 @@ struct Block {
     BlockKind kind = BlockKind::Body;
     std::string rend;   // as written ("book", "gatha1", ...)
     std::string number; // the "n" attribute as written: "12", "2-3", or empty
-    std::string text;   // Thai script, UTF-8, spaces collapsed
+    std::string text;   // Thai script, Windows-874, spaces collapsed
     std::vector<PageBreak> breaks;
-    int line = 0; // of the element in its file
 };
 
 struct ParsedFile {
@@ -43,6 +43,7 @@ struct ParsedFile {
     std::map<std::string, std::size_t> unknownRends; // read as body text
     std::size_t notes = 0;                           // kept or left out
     std::size_t badPageBreaks = 0;                   // a "pb" whose n is not volume.page
+    std::map<char32_t, std::size_t> escaped;         // characters written as "{U+XXXX}"
 };
 
 struct ReadOptions {

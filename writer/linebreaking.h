@@ -10,10 +10,10 @@ namespace palora::writer {
 inline constexpr std::size_t ShortestLine = 60; // Windows-874 bytes
 inline constexpr std::size_t LongestLine = 110;
 
-// Where each line of utf8[from, to) starts: breaks fall after a space, which stays at the end of
-// its line, so that a search reads the text as the eye does. A line is cut before the word that
-// would take it past LongestLine once it holds ShortestLine bytes (one per character, as
-// Windows-874 stores them); a shorter line takes the next word whatever its length.
-std::vector<std::size_t> BreakLines(std::string_view utf8, std::size_t from, std::size_t to);
+// Where each line of windows874[from, to) starts: breaks fall after a space, which stays at the
+// end of its line, so that a search reads the text as the eye does. A line is cut before the word
+// that would take it past LongestLine once it holds ShortestLine bytes; a shorter line takes the
+// next word whatever its length.
+std::vector<std::size_t> BreakLines(std::string_view windows874, std::size_t from, std::size_t to);
 
 } // namespace palora::writer

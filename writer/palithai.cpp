@@ -1,8 +1,11 @@
 #include "writer/palithai.h"
 
+#include "core/data/cp874.h"
 #include "core/data/utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace palora::writer::pali {
@@ -125,107 +128,247 @@ char32_t Lower(char32_t cp) {
 
 bool IsConsonant(int letter) { return letter >= 0 && Letters[letter].kind == Kind::Consonant; }
 
-// A character of the Thai block (U+0E00 to U+0E7F) in UTF-8.
-void PutThai(std::string &out, char32_t cp) {
-    const char bytes[3] = {static_cast<char>(0xE0), static_cast<char>(0xB8 + ((cp >> 6) & 1)),
-                           static_cast<char>(0x80 + (cp & 0x3F))};
-    out.append(bytes, 3);
-}
+// What the transliteration needs of a letter, packed small: it is looked up for every character.
+struct LetterFacts {
+    Kind kind;
+    std::uint8_t thai;    // the Thai character's offset in U+0E00 to U+0E7F; 0 for the inherent a
+    std::int8_t aspirate; // the letter it makes followed by h, or -1
+};
+
+// Every character the letters can start with, looked up by its code: ASCII directly, the two and
+// three byte letters (all below U+0180 or in U+1E00 to U+1E7F) by their code point.
+struct Lookup {
+    std::array<LetterFacts, LetterCount> facts{};
+    std::array<std::int8_t, 0x180> latin{}; // any case
+    std::array<std::int8_t, 0x80> extended{};
+
+    Lookup() {
+        const Index &index = TheIndex();
+        for (int i = 0; i < LetterCount; ++i) {
+            const char32_t thai = Letters[i].thai;
+            facts[i] = {Letters[i].kind, static_cast<std::uint8_t>(thai ? thai - 0x0E00 : 0),
+                        static_cast<std::int8_t>(index.aspirate[i])};
+        }
+        latin.fill(-1);
+        extended.fill(-1);
+        auto set = [&](char32_t cp, int letter) {
+            if (cp < latin.size())
+                latin[cp] = static_cast<std::int8_t>(letter);
+            else if (cp >= 0x1E00 && cp < 0x1E80)
+                extended[cp - 0x1E00] = static_cast<std::int8_t>(letter);
+        };
+        for (char32_t cp = 0; cp < 0x80; ++cp)
+            set(cp, index.asciiAnyCase[cp]);
+        for (int i = 0; i < index.otherCount; ++i)
+            set(index.other[i].first, index.other[i].second);
+        for (const auto &[capital, small] : Capitals)
+            set(capital, index.single(small));
+    }
+};
+
+constexpr std::uint8_t PhinthuOffset = Phinthu - 0x0E00;
+constexpr std::uint8_t CarrierOffset = VowelCarrier - 0x0E00;
+
+// Where the transliteration writes: Thai letters (by their offset in the Thai block), and the
+// other characters as they came.
+class Utf8Sink {
+public:
+    explicit Utf8Sink(std::string &out) : m_out(out) {}
+    std::size_t size() const { return m_out.size(); }
+    void thai(std::uint8_t offset) {
+        const char bytes[3] = {static_cast<char>(0xE0), static_cast<char>(0xB8 + (offset >> 6)),
+                               static_cast<char>(0x80 + (offset & 0x3F))};
+        m_out.append(bytes, 3);
+    }
+    void raw(std::string_view bytes) { m_out.append(bytes); }
+
+private:
+    std::string &m_out;
+};
+
+// Writes through a pointer into room made beforehand: two bytes for every Roman byte is the
+// most the letters take (a bare consonant, a vowel on อ); an escape makes room of its own.
+class Windows874Sink {
+public:
+    Windows874Sink(std::string &out, std::size_t romanBytes,
+                   std::map<char32_t, std::size_t> &escaped)
+        : m_out(out), m_escaped(escaped) {
+        const std::size_t start = out.size();
+        out.resize(start + 2 * romanBytes + 16);
+        m_at = out.data() + start;
+    }
+    ~Windows874Sink() { m_out.resize(size()); }
+    Windows874Sink(const Windows874Sink &) = delete;
+    Windows874Sink &operator=(const Windows874Sink &) = delete;
+
+    std::size_t size() const { return std::size_t(m_at - m_out.data()); }
+    void thai(std::uint8_t offset) { *m_at++ = static_cast<char>(0xA0 + offset); }
+    void raw(std::string_view bytes) {
+        if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
+            *m_at++ = bytes[0];
+            return;
+        }
+        char32_t cp = 0;
+        if (utf8::Decode(bytes, 0, cp) != bytes.size())
+            cp = 0xFFFD;
+        if (const auto byte = cp874::FromUnicode(cp)) {
+            *m_at++ = static_cast<char>(*byte);
+            return;
+        }
+        const std::string name = "{" + utf8::CodePointName(cp) + "}";
+        const std::size_t at = size();
+        m_out.resize(m_out.size() + name.size());
+        m_at = std::copy(name.begin(), name.end(), m_out.data() + at);
+        ++m_escaped[cp];
+    }
+
+private:
+    std::string &m_out;
+    std::map<char32_t, std::size_t> &m_escaped;
+    char *m_at = nullptr;
+};
 
 // Writes one word's letters as they come, holding back the consonants that still wait for
 // their vowel.
-class ThaiWriter {
+template <class Sink> class ThaiWriter {
 public:
-    explicit ThaiWriter(std::string &out) : m_out(out) {}
+    explicit ThaiWriter(Sink &out) : m_out(out) {}
 
-    void consonant(int letter) {
-        if (m_cluster.size() == 8)
+    void consonant(const LetterFacts &letter) {
+        if (m_count == m_cluster.size())
             flush();
-        if (m_cluster.empty())
+        if (m_count == 0)
             m_clusterStartsWord = !m_inWord;
-        m_cluster.push_back(Letters[letter].thai);
+        m_cluster[m_count++] = letter.thai;
         m_inWord = true;
     }
 
-    void vowel(int letter) {
-        const Letter &vowel = Letters[letter];
-        if (m_cluster.empty()) {
+    void vowel(const LetterFacts &vowel) {
+        if (m_count == 0) {
             if (vowel.kind == Kind::PreVowel)
-                put(vowel.thai);
-            put(VowelCarrier);
+                m_out.thai(vowel.thai);
+            m_out.thai(CarrierOffset);
         } else if (vowel.kind == Kind::PreVowel) {
             // Before the whole cluster at the start of a word (เทฺว), else before its last
             // consonant (ภิกฺขเว): the earlier ones close the syllable before.
-            const std::size_t before = m_clusterStartsWord ? 0 : m_cluster.size() - 1;
+            const std::size_t before = m_clusterStartsWord ? 0 : m_count - 1;
             for (std::size_t i = 0; i < before; ++i)
                 bare(m_cluster[i]);
-            put(vowel.thai);
-            for (std::size_t i = before; i + 1 < m_cluster.size(); ++i)
+            m_out.thai(vowel.thai);
+            for (std::size_t i = before; i + 1 < m_count; ++i)
                 bare(m_cluster[i]);
-            put(m_cluster.back());
+            m_out.thai(m_cluster[m_count - 1]);
         } else {
-            for (std::size_t i = 0; i + 1 < m_cluster.size(); ++i)
+            for (std::size_t i = 0; i + 1 < m_count; ++i)
                 bare(m_cluster[i]);
-            put(m_cluster.back());
+            m_out.thai(m_cluster[m_count - 1]);
         }
         if (vowel.kind == Kind::Vowel && vowel.thai != 0)
-            put(vowel.thai);
-        m_cluster.clear();
+            m_out.thai(vowel.thai);
+        m_count = 0;
         m_inWord = true;
     }
 
-    void niggahita(int letter) {
+    void niggahita(const LetterFacts &letter) {
         flush();
-        put(Letters[letter].thai);
+        m_out.thai(letter.thai);
         m_inWord = true;
     }
 
     // A character that is not a letter ends the word.
-    void other(int letter) {
+    void other(const LetterFacts &letter) {
         flush();
-        put(Letters[letter].thai);
+        m_out.thai(letter.thai);
         m_inWord = false;
     }
 
     void raw(std::string_view bytes) {
-        if (!m_cluster.empty())
-            flush();
-        m_out.append(bytes);
+        flush();
+        m_out.raw(bytes);
         m_inWord = false;
     }
 
     void flush() {
-        for (char32_t consonant : m_cluster)
-            bare(consonant);
-        m_cluster.clear();
+        for (std::size_t i = 0; i < m_count; ++i)
+            bare(m_cluster[i]);
+        m_count = 0;
     }
 
 private:
-    void put(char32_t cp) { PutThai(m_out, cp); }
-    void bare(char32_t consonant) {
-        put(consonant);
-        put(Phinthu);
+    void bare(std::uint8_t consonant) {
+        m_out.thai(consonant);
+        m_out.thai(PhinthuOffset);
     }
 
+    Sink &m_out;
     // A cluster longer than Pali ever writes is closed early; the letters stay in order.
-    struct Cluster {
-        std::array<char32_t, 8> letters{};
-        std::size_t count = 0;
-        bool empty() const { return count == 0; }
-        std::size_t size() const { return count; }
-        char32_t operator[](std::size_t i) const { return letters[i]; }
-        char32_t back() const { return letters[count - 1]; }
-        void clear() { count = 0; }
-        void push_back(char32_t letter) { letters[count++] = letter; }
-        const char32_t *begin() const { return letters.data(); }
-        const char32_t *end() const { return letters.data() + count; }
-    };
-
-    std::string &m_out;
-    Cluster m_cluster;
+    std::array<std::uint8_t, 8> m_cluster{};
+    std::size_t m_count = 0;
     bool m_clusterStartsWord = false;
     bool m_inWord = false;
 };
+
+template <class Sink>
+void Transliterate(std::string_view roman, Sink &sink, std::vector<std::size_t> *anchors) {
+    static const Lookup lookup;
+    ThaiWriter<Sink> writer(sink);
+    std::size_t nextAnchor = 0;
+    constexpr std::size_t None = std::size_t(-1);
+    auto anchorAt = [&] {
+        return anchors != nullptr && nextAnchor < anchors->size() ? (*anchors)[nextAnchor] : None;
+    };
+    std::size_t anchor = anchorAt();
+    const auto *const text = reinterpret_cast<const unsigned char *>(roman.data());
+    const std::size_t size = roman.size();
+    auto continues = [&](std::size_t at) { return at < size && (text[at] & 0xC0) == 0x80; };
+    for (std::size_t at = 0; at < size;) {
+        while (anchor <= at) {
+            (*anchors)[nextAnchor++] = sink.size();
+            anchor = anchorAt();
+        }
+        const unsigned char byte = text[at];
+        int letter = -1;
+        std::size_t length = 1;
+        // The letters' own forms are read here; anything else goes through the decoder.
+        if (byte < 0x80) {
+            letter = lookup.latin[byte];
+        } else if (byte >= 0xC2 && byte < 0xC6 && continues(at + 1)) {
+            length = 2;
+            letter = lookup.latin[std::size_t(byte & 0x1F) << 6 | (text[at + 1] & 0x3F)];
+        } else if (byte == 0xE1 && at + 2 < size &&
+                   (text[at + 1] == 0xB8 || text[at + 1] == 0xB9) && continues(at + 2)) {
+            length = 3;
+            letter = lookup.extended[std::size_t(text[at + 1] & 1) << 6 | (text[at + 2] & 0x3F)];
+        } else {
+            char32_t cp = 0;
+            length = std::max<std::size_t>(utf8::Decode(roman, at, cp), 1);
+        }
+        if (letter < 0) {
+            writer.raw(roman.substr(at, length));
+            at += length;
+            continue;
+        }
+        const LetterFacts *facts = &lookup.facts[std::size_t(letter)];
+        at += length;
+        if (facts->aspirate >= 0 && at < size && (text[at] | 0x20) == 'h') {
+            facts = &lookup.facts[std::size_t(facts->aspirate)];
+            ++at;
+        }
+        switch (facts->kind) {
+        case Kind::Consonant: writer.consonant(*facts); break;
+        case Kind::Vowel:
+        case Kind::PreVowel: writer.vowel(*facts); break;
+        case Kind::Niggahita: writer.niggahita(*facts); break;
+        case Kind::Digit:
+        case Kind::Sign: writer.other(*facts); break;
+        }
+    }
+    writer.flush();
+    while (anchor != None) {
+        (*anchors)[nextAnchor++] = sink.size();
+        anchor = anchorAt();
+    }
+}
 
 } // namespace
 
@@ -250,53 +393,17 @@ std::string LowerRoman(std::string_view roman) {
 }
 
 std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchors) {
-    const Index &index = TheIndex();
     std::string out;
     out.reserve(roman.size() * 3); // a Thai letter takes three bytes, a Roman one one or two
-    ThaiWriter writer(out);
-    std::size_t nextAnchor = 0;
-    auto passAnchors = [&](std::size_t at) {
-        while (anchors != nullptr && nextAnchor < anchors->size() && (*anchors)[nextAnchor] <= at)
-            (*anchors)[nextAnchor++] = out.size();
-    };
-    for (std::size_t at = 0; at < roman.size();) {
-        passAnchors(at);
-        const auto byte = static_cast<unsigned char>(roman[at]);
-        int letter = -1;
-        std::size_t length = 1;
-        if (byte < 0x80) {
-            letter = index.asciiAnyCase[byte];
-        } else {
-            char32_t cp = 0;
-            length = utf8::Decode(roman, at, cp);
-            if (length == 0)
-                length = 1;
-            else
-                letter = index.single(Lower(cp));
-        }
-        std::size_t used = length;
-        if (letter >= 0 && index.aspirate[letter] >= 0 && at + length < roman.size() &&
-            (roman[at + length] == 'h' || roman[at + length] == 'H')) {
-            letter = index.aspirate[letter];
-            ++used;
-        }
-        if (letter < 0) {
-            writer.raw(roman.substr(at, length));
-        } else {
-            switch (Letters[letter].kind) {
-            case Kind::Consonant: writer.consonant(letter); break;
-            case Kind::Vowel:
-            case Kind::PreVowel: writer.vowel(letter); break;
-            case Kind::Niggahita: writer.niggahita(letter); break;
-            case Kind::Digit:
-            case Kind::Sign: writer.other(letter); break;
-            }
-        }
-        at += used;
-    }
-    writer.flush();
-    passAnchors(roman.size());
+    Utf8Sink sink(out);
+    Transliterate(roman, sink, anchors);
     return out;
+}
+
+void AppendWindows874(std::string &out, std::string_view roman, std::vector<std::size_t> *anchors,
+                      std::map<char32_t, std::size_t> &escaped) {
+    Windows874Sink sink(out, roman.size(), escaped);
+    Transliterate(roman, sink, anchors);
 }
 
 std::string ThaiToRoman(std::string_view thai) {

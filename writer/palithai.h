@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ namespace palora::writer::pali {
 // `anchors` (optional): byte offsets into `roman` in increasing order; each is replaced by the
 // offset in the result from which the text that followed it is written.
 std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchors = nullptr);
+
+// The same, appended to `out` in Windows-874, as a library stores its text: a byte a character,
+// a third of the UTF-8. A character the code page cannot hold is written as "{U+XXXX}" and
+// counted in `escaped`. The anchors become offsets into `out`.
+void AppendWindows874(std::string &out, std::string_view roman, std::vector<std::size_t> *anchors,
+                      std::map<char32_t, std::size_t> &escaped);
 
 // The inverse of RomanToThai over what it writes: RomanToThai's result read back gives the
 // Roman text with its capitals made small.

@@ -69,6 +69,12 @@ std::string ReadOnlyFile::readAll() const {
     return bytes;
 }
 
+std::string_view ReadOnlyFile::readAllInto(std::string &buffer) const {
+    if (buffer.size() < m_size)
+        buffer.resize(m_size);
+    return std::string_view(buffer.data(), readAt(0, buffer.data(), m_size));
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
     std::string path(folder);
     if (!path.empty() && path.back() != '/')
@@ -84,33 +90,59 @@ std::string ReadWholeFile(const std::string &path) { return ReadOnlyFile(path).r
 namespace palora {
 
 void WriteWholeFile(const std::string &path, std::string_view bytes, Durability durability) {
-    const std::string temporary = path + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw DataError(path, SystemFault("cannot create the file"));
+    WholeFileWriter writer(path);
+    writer.write(bytes);
+    writer.finish(durability);
+}
+
+WholeFileWriter::WholeFileWriter(std::string path)
+    : m_path(std::move(path)), m_temporary(m_path + ".part") {
+    m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        throw DataError(m_path, SystemFault("cannot create the file"));
+}
+
+WholeFileWriter::~WholeFileWriter() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_temporary.c_str());
+    }
+}
+
+void WholeFileWriter::fail(std::string_view what) {
+    const std::string fault = SystemFault(what);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temporary.c_str());
+    throw DataError(m_path, fault);
+}
+
+void WholeFileWriter::write(std::string_view bytes) {
+    if (m_fd < 0)
+        throw DataError(m_path, "written after it was finished");
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t wrote = ::write(m_fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote <= 0) {
-            const std::string fault = SystemFault("cannot write the file");
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            throw DataError(path, fault);
-        }
+        if (wrote <= 0)
+            fail("cannot write the file");
         done += static_cast<std::size_t>(wrote);
     }
-    if (durability == Durability::Kept && ::fdatasync(fd) != 0) {
-        const std::string fault = SystemFault("cannot write the file to the disk");
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw DataError(path, fault);
-    }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+}
+
+void WholeFileWriter::finish(Durability durability) {
+    if (m_fd < 0)
+        throw DataError(m_path, "finished twice");
+    if (durability == Durability::Kept && ::fdatasync(m_fd) != 0)
+        fail("cannot write the file to the disk");
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 || ::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
         const std::string fault = SystemFault("cannot finish writing the file");
-        ::unlink(temporary.c_str());
-        throw DataError(path, fault);
+        ::unlink(m_temporary.c_str());
+        throw DataError(m_path, fault);
     }
 }
 

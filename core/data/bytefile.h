@@ -23,6 +23,9 @@ public:
     void readExactly(std::uint64_t offset, char *into, std::size_t count,
                      std::string_view what) const;
     std::string readAll() const;
+    // The whole file read into `buffer`, which is kept for the next file: its size only grows,
+    // so bytes already there are overwritten rather than cleared first.
+    std::string_view readAllInto(std::string &buffer) const;
 
 private:
     std::string m_path;
@@ -44,5 +47,25 @@ enum class Durability { Replaceable, Kept };
 // before the rename. Throws DataError naming the file.
 void WriteWholeFile(const std::string &path, std::string_view bytes,
                     Durability durability = Durability::Replaceable);
+
+// The same promise for a file made a piece at a time: written under the temporary name, renamed
+// into place by finish(). Destroyed unfinished (an error on the way), it leaves no file behind.
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(std::string path);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter &) = delete;
+    WholeFileWriter &operator=(const WholeFileWriter &) = delete;
+
+    void write(std::string_view bytes);
+    void finish(Durability durability = Durability::Replaceable);
+
+private:
+    [[noreturn]] void fail(std::string_view what);
+
+    std::string m_path;
+    std::string m_temporary;
+    int m_fd = -1;
+};
 
 } // namespace palora

@@ -2,7 +2,9 @@
 
 #include "core/data/utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace palora::cp874 {
 
@@ -46,19 +48,52 @@ std::optional<unsigned char> FromUnicode(char32_t codePoint) {
         return static_cast<unsigned char>(0xA1 + (codePoint - 0x0E01));
     if (codePoint >= 0x0E3F && codePoint <= 0x0E5B)
         return static_cast<unsigned char>(0xDF + (codePoint - 0x0E3F));
-    for (int b = 0x80; b <= 0xA0; ++b) {
-        if (Table[b] != Replacement && Table[b] == codePoint)
-            return static_cast<unsigned char>(b);
-    }
+    // The rest (punctuation, the euro, the no-break space) by a table made once.
+    static const std::array<std::pair<char32_t, unsigned char>, 0x21> Others = [] {
+        std::array<std::pair<char32_t, unsigned char>, 0x21> others{};
+        for (int b = 0x80; b <= 0xA0; ++b)
+            others[std::size_t(b - 0x80)] = {Table[b], static_cast<unsigned char>(b)};
+        std::sort(others.begin(), others.end());
+        return others;
+    }();
+    const auto found = std::lower_bound(Others.begin(), Others.end(),
+                                        std::pair<char32_t, unsigned char>(codePoint, 0));
+    if (found != Others.end() && found->first == codePoint && codePoint != Replacement)
+        return found->second;
     return std::nullopt;
 }
 
 std::string ToUtf8(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size() * 3);
-    for (char c : bytes)
-        utf8::Append(out, Table[static_cast<unsigned char>(c)]);
+    AppendUtf8(out, bytes);
     return out;
+}
+
+void AppendUtf8(std::string &out, std::string_view bytes) {
+    // Each byte's UTF-8, worked out once: converting is then a copy of at most three bytes.
+    struct Sequence {
+        char bytes[3];
+        unsigned char length;
+    };
+    static const std::array<Sequence, 256> Sequences = [] {
+        std::array<Sequence, 256> sequences{};
+        for (int b = 0; b < 256; ++b) {
+            std::string one;
+            utf8::Append(one, Table[b]);
+            sequences[b].length = static_cast<unsigned char>(one.size());
+            one.copy(sequences[b].bytes, one.size());
+        }
+        return sequences;
+    }();
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() * 3);
+    char *at = out.data() + start;
+    for (const char c : bytes) {
+        const Sequence &sequence = Sequences[static_cast<unsigned char>(c)];
+        std::memcpy(at, sequence.bytes, 3);
+        at += sequence.length;
+    }
+    out.resize(std::size_t(at - out.data()));
 }
 
 Utf8Decoded FromUtf8(std::string_view utf8) {

@@ -16,6 +16,7 @@ std::optional<unsigned char> FromUnicode(char32_t codePoint);
 
 // Windows-874 bytes as UTF-8 (for tools and JSON); undefined bytes become U+FFFD.
 std::string ToUtf8(std::string_view bytes);
+void AppendUtf8(std::string &out, std::string_view bytes);
 
 struct Utf8Decoded {
     std::string bytes;               // the Windows-874 text, with '?' where a character failed

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,12 +67,14 @@ TEST(PaliThai, AnchorsFollowTheirText) {
 }
 
 TEST(LineBreaking, LinesEndWithTheirSpaceAndStayWithinTheBounds) {
+    // The import breaks its Windows-874 text: a byte a character.
     std::string text;
+    std::map<char32_t, std::size_t> escaped;
     for (int i = 0; i < 60; ++i)
-        text += RomanToThai(i % 7 == 0 ? "anupubbenānupubbaṃ " : "bhikkhu ");
+        AppendWindows874(text, i % 7 == 0 ? "anupubbenānupubbaṃ " : "bhikkhu ", nullptr, escaped);
     for (int i = 0; i < 50; ++i)
-        text += RomanToThai("dīgha"); // one word longer than a line
-    text += RomanToThai(" end");
+        AppendWindows874(text, "dīgha", nullptr, escaped); // one word longer than a line
+    AppendWindows874(text, " end", nullptr, escaped);
     const std::vector<std::size_t> starts = BreakLines(text, 0, text.size());
     ASSERT_GT(starts.size(), 3u);
     std::string joined;
@@ -79,19 +82,32 @@ TEST(LineBreaking, LinesEndWithTheirSpaceAndStayWithinTheBounds) {
         const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
         const std::string line = text.substr(starts[i], end - starts[i]);
         joined += line;
-        const std::size_t bytes = cp874::FromUtf8(line).bytes.size();
         if (i + 1 < starts.size()) {
             EXPECT_EQ(line.back(), ' ') << i;
-            // Only a word longer than a line may make a line longer.
             // The space at the end does not count; only a word longer than a line may make a
             // line longer.
             if (line.find(' ') + 1 != line.size()) {
-                EXPECT_LE(bytes - 1, LongestLine) << i;
+                EXPECT_LE(line.size() - 1, LongestLine) << i;
             }
-            EXPECT_GE(bytes, ShortestLine) << i;
+            EXPECT_GE(line.size(), ShortestLine) << i;
         }
     }
     EXPECT_EQ(joined, text);
+}
+
+// The Windows-874 form: what the code page cannot hold is escaped and counted, and the anchors
+// follow their text.
+TEST(PaliThai, Windows874FormMatchesTheUtf8Form) {
+    const std::string roman = "evaṃ me sutaṃ ‘‘bhikkhave’’ – x ऽ ऽ. § 12";
+    std::vector<std::size_t> anchors = {roman.find("me"), roman.find("x"), roman.size()};
+    std::string text = "@"; // appended to what is there
+    std::map<char32_t, std::size_t> escaped;
+    AppendWindows874(text, roman, &anchors, escaped);
+    EXPECT_EQ(cp874::ToUtf8(text), "@เอวํ เม สุตํ ‘‘ภิกฺขเว’’ – x {U+093D} {U+093D}. ๏ ๑๒");
+    EXPECT_EQ((std::map<char32_t, std::size_t>{{0x093D, 2}}), escaped);
+    EXPECT_EQ(text.substr(anchors[0], 2), cp874::FromUtf8("เม").bytes);
+    EXPECT_EQ(text.substr(anchors[1], 1), "x");
+    EXPECT_EQ(anchors[2], text.size());
 }
 
 // Every text of the archive (tags taken out, so words split by a page break are whole, as the
