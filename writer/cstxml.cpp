@@ -177,23 +177,22 @@ private:
 
     // Runs of white space become one space; none at the start.
     void append(std::string_view text) {
-        const char *at = text.data();
-        const char *const end = at + text.size();
-        while (at < end) {
-            const char *word = at;
-            while (at < end && !IsSpace(*at))
-                ++at;
-            if (at > word) {
-                m_roman.append(word, at);
-                m_space = false;
-            }
-            if (at < end) {
-                if (!m_space)
-                    m_roman += ' ';
-                m_space = true;
-                ++at;
+        const std::size_t start = m_roman.size();
+        m_roman.resize(start + text.size()); // at most as long as it came
+        char *out = m_roman.data() + start;
+        bool space = m_space;
+        for (const char c : text) {
+            if (IsSpace(c)) {
+                if (!space)
+                    *out++ = ' ';
+                space = true;
+            } else {
+                *out++ = c;
+                space = false;
             }
         }
+        m_space = space;
+        m_roman.resize(std::size_t(out - m_roman.data()));
     }
 
     void finishBlock() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace palora::writer::pali {
@@ -180,6 +181,11 @@ public:
                                static_cast<char>(0x80 + (offset & 0x3F))};
         m_out.append(bytes, 3);
     }
+    void insertThai(std::size_t at, std::uint8_t offset) {
+        const char bytes[3] = {static_cast<char>(0xE0), static_cast<char>(0xB8 + (offset >> 6)),
+                               static_cast<char>(0x80 + (offset & 0x3F))};
+        m_out.insert(at, bytes, 3);
+    }
     void raw(std::string_view bytes) { m_out.append(bytes); }
 
 private:
@@ -203,6 +209,12 @@ public:
 
     std::size_t size() const { return std::size_t(m_at - m_out.data()); }
     void thai(std::uint8_t offset) { *m_at++ = static_cast<char>(0xA0 + offset); }
+    void insertThai(std::size_t at, std::uint8_t offset) {
+        char *const from = m_out.data() + at;
+        std::memmove(from + 1, from, std::size_t(m_at - from));
+        *from = static_cast<char>(0xA0 + offset);
+        ++m_at;
+    }
     void raw(std::string_view bytes) {
         if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
             *m_at++ = bytes[0];
@@ -228,18 +240,26 @@ private:
     char *m_at = nullptr;
 };
 
-// Writes one word's letters as they come, holding back the consonants that still wait for
-// their vowel.
+// Writes one word's letters as they come. A consonant waits for what follows: a vowel sign
+// after it, or phinthu when another consonant comes. A cluster's consonants but its last are
+// written bare at once; e or o is put in before the whole cluster at the start of a word
+// (เทฺว), else before its last consonant (ภิกฺขเว).
 template <class Sink> class ThaiWriter {
 public:
     explicit ThaiWriter(Sink &out) : m_out(out) {}
 
     void consonant(const LetterFacts &letter) {
-        if (m_count == m_cluster.size())
+        // A cluster longer than Pali ever writes is closed early; the letters stay in order.
+        if (m_count == MaxCluster)
             flush();
-        if (m_count == 0)
+        if (m_count == 0) {
             m_clusterStartsWord = !m_inWord;
-        m_cluster[m_count++] = letter.thai;
+            m_clusterStart = m_out.size();
+        } else {
+            bare(m_waiting);
+        }
+        m_waiting = letter.thai;
+        ++m_count;
         m_inWord = true;
     }
 
@@ -249,19 +269,13 @@ public:
                 m_out.thai(vowel.thai);
             m_out.thai(CarrierOffset);
         } else if (vowel.kind == Kind::PreVowel) {
-            // Before the whole cluster at the start of a word (เทฺว), else before its last
-            // consonant (ภิกฺขเว): the earlier ones close the syllable before.
-            const std::size_t before = m_clusterStartsWord ? 0 : m_count - 1;
-            for (std::size_t i = 0; i < before; ++i)
-                bare(m_cluster[i]);
-            m_out.thai(vowel.thai);
-            for (std::size_t i = before; i + 1 < m_count; ++i)
-                bare(m_cluster[i]);
-            m_out.thai(m_cluster[m_count - 1]);
+            if (m_clusterStartsWord && m_count > 1)
+                m_out.insertThai(m_clusterStart, vowel.thai);
+            else
+                m_out.thai(vowel.thai);
+            m_out.thai(m_waiting);
         } else {
-            for (std::size_t i = 0; i + 1 < m_count; ++i)
-                bare(m_cluster[i]);
-            m_out.thai(m_cluster[m_count - 1]);
+            m_out.thai(m_waiting);
         }
         if (vowel.kind == Kind::Vowel && vowel.thai != 0)
             m_out.thai(vowel.thai);
@@ -289,21 +303,23 @@ public:
     }
 
     void flush() {
-        for (std::size_t i = 0; i < m_count; ++i)
-            bare(m_cluster[i]);
+        if (m_count > 0)
+            bare(m_waiting);
         m_count = 0;
     }
 
 private:
+    static constexpr int MaxCluster = 8;
+
     void bare(std::uint8_t consonant) {
         m_out.thai(consonant);
         m_out.thai(PhinthuOffset);
     }
 
     Sink &m_out;
-    // A cluster longer than Pali ever writes is closed early; the letters stay in order.
-    std::array<std::uint8_t, 8> m_cluster{};
-    std::size_t m_count = 0;
+    std::uint8_t m_waiting = 0; // the cluster's last consonant, not written yet
+    int m_count = 0;            // consonants in the cluster
+    std::size_t m_clusterStart = 0;
     bool m_clusterStartsWord = false;
     bool m_inWord = false;
 };
