@@ -215,10 +215,18 @@ void TfrmMain::composeSkin() {
 void TfrmMain::Timer1Timer() {
     composeSkin();
     m_banner->move((width() - m_banner->width()) / 2, 5);
-    if (platform::ShowPrefaceSetting().get())
-        ShowPreface(true);
-    if (platform::ShowIntroSetting().get())
-        ShowIntro(true);
+    if (platform::ShowPrefaceSetting().get()) {
+        if (HasPreface(appPath()))
+            ShowPreface(true);
+        else
+            qInfo("palora: the library has no preface to show");
+    }
+    if (platform::ShowIntroSetting().get()) {
+        if (HasIntroduction(appPath()))
+            ShowIntro(true);
+        else
+            qInfo("palora: the library has no introduction to show");
+    }
     m_startupDone = true;
     UpdateMainPage();
 }

@@ -66,18 +66,21 @@ TEST(TextPicture, EveryLineStartsWhereTheSecondLineIsCentred) {
     EXPECT_NEAR(left + right, 600, 4);
 }
 
+// The texts, sound and donor board, and portraits for a few widths, into a library's others/.
+void WriteGreetings(const fs::path &library) {
+    static const auto files = writer::demo::GreetingFiles(); // drawn once: it takes a while
+    for (const auto &[name, bytes] : files) {
+        const bool portrait = name.starts_with("somdej");
+        if (!portrait || name == "somdej800.bmp" || name == "somdej1024.bmp" ||
+            name == "somdej2560.bmp")
+            test::WriteBytes(library / "others" / name, bytes);
+    }
+}
+
 class Greetings : public ::testing::Test {
 protected:
     Greetings() {
-        const fs::path others = fs::path(shell.appPath().toStdString()) / "others";
-        // The texts, sound and donor board, and portraits for a few widths.
-        static const auto files = writer::demo::GreetingFiles(); // drawn once: it takes a while
-        for (const auto &[name, bytes] : files) {
-            const bool portrait = name.starts_with("somdej");
-            if (!portrait || name == "somdej800.bmp" || name == "somdej1024.bmp" ||
-                name == "somdej2560.bmp")
-                test::WriteBytes(others / name, bytes);
-        }
+        WriteGreetings(shell.appPath().toStdString());
         shell.openBook(MakeRequest(ChantCollection, 0));
         QTest::qWait(150);
     }
@@ -236,10 +239,81 @@ TEST(GreetingsAtStartup, ThePrefaceComesFirstThenTheIntroduction) {
         EXPECT_EQ(intro->pnTop->text(), U("คำปรารภ"));
         intro->btSkip->click();
     });
-    test::ShellFixture shell(true);
+    test::ShellFixture shell(true, WriteGreetings);
     script.runUntil({}, 3000);
     EXPECT_EQ(order,
               (std::vector<QString>{QStringLiteral("frmPreface"), QStringLiteral("frmScroll")}));
+}
+
+// Counts the message boxes shown while it lives.
+class MessageCounter : public QObject {
+public:
+    MessageCounter() { qApp->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched) != nullptr)
+            ++shown;
+        return false;
+    }
+};
+
+// A library built from text may lack a preface or an introduction: start-up goes on without
+// that window and without a message, and shows the one it has.
+TEST(GreetingsAtStartup, AGreetingTheLibraryLacksIsLeftOutQuietly) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> removed; // name starts under others/
+        bool preface;
+        bool introduction;
+    };
+    const Case cases[] = {
+        {"no preface", {"preface.txt", "somdej"}, false, true},
+        {"no introduction", {"intro.txt"}, true, false},
+        {"a portrait alone is a preface", {"preface.txt"}, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> order;
+        ModalScript script;
+        if (c.preface) {
+            script.then<TfrmPreface>([&](TfrmPreface *preface) {
+                order.push_back(preface->objectName());
+                preface->btSkip->click();
+            });
+        }
+        if (c.introduction) {
+            script.then<TfrmScroll>([&](TfrmScroll *intro) {
+                order.push_back(intro->objectName());
+                intro->btSkip->click();
+            });
+        }
+        auto remove = [&](const fs::path &library) {
+            WriteGreetings(library);
+            std::vector<fs::path> doomed;
+            for (const auto &entry : fs::directory_iterator(library / "others")) {
+                for (const std::string &start : c.removed) {
+                    if (entry.path().filename().string().starts_with(start))
+                        doomed.push_back(entry.path());
+                }
+            }
+            for (const fs::path &path : doomed)
+                fs::remove(path);
+        };
+        MessageCounter messages;
+        test::ShellFixture shell(true, remove);
+        script.runUntil({}, 3000);
+        std::vector<QString> expected;
+        if (c.preface)
+            expected.push_back(QStringLiteral("frmPreface"));
+        if (c.introduction)
+            expected.push_back(QStringLiteral("frmScroll"));
+        EXPECT_EQ(order, expected);
+        // The preface of the portrait-only case tells its missing text: that is damage, not a
+        // library without a preface.
+        EXPECT_EQ(messages.shown, c.removed.size() == 1 && c.removed[0] == "preface.txt" ? 1 : 0);
+    }
 }
 
 } // namespace

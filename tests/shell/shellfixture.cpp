@@ -14,8 +14,11 @@
 
 namespace palora::test {
 
-ShellFixture::ShellFixture(bool greetings) {
+ShellFixture::ShellFixture(bool greetings,
+                           const std::function<void(const std::filesystem::path &)> &beforeStart) {
     writer::WriteLibrary(m_library.path(), SmallLibrary(), {writer::CompressionLevel::Fast});
+    if (beforeStart)
+        beforeStart(m_library.path());
     const QString settings = QString::fromStdString(m_settings.str());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        settings + QStringLiteral("/user"));

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +21,10 @@ namespace palora::test {
 class ShellFixture {
 public:
     // The preface and the introduction are shown at start-up only when `greetings` is true.
-    explicit ShellFixture(bool greetings = false);
+    // `beforeStart` may change the library's folder before the main window reads it.
+    explicit ShellFixture(
+        bool greetings = false,
+        const std::function<void(const std::filesystem::path &)> &beforeStart = {});
     ~ShellFixture();
     ShellFixture(const ShellFixture &) = delete;
     ShellFixture &operator=(const ShellFixture &) = delete;
