@@ -1,0 +1,14 @@
+// A heap for a command that holds a few hundred megabytes at once (a whole canon imported).
+#pragma once
+
+#include <cstddef>
+
+namespace palora::tool {
+
+// Sets the C library's heap up to grow in one piece of `bytes` that the kernel may back with
+// large pages: every thread allocating from it, nothing handed back early. On a virtual machine a
+// page fault costs microseconds, and the import would otherwise take tens of thousands. Does
+// nothing where the heap is not glibc's own (the sanitizers bring theirs).
+void PrepareBulkHeap(std::size_t bytes);
+
+} // namespace palora::tool
