@@ -170,179 +170,106 @@ struct Lookup {
 constexpr std::uint8_t PhinthuOffset = Phinthu - 0x0E00;
 constexpr std::uint8_t CarrierOffset = VowelCarrier - 0x0E00;
 
-// Where the transliteration writes: Thai letters (by their offset in the Thai block), and the
-// other characters as they came.
-class Utf8Sink {
-public:
-    explicit Utf8Sink(std::string &out) : m_out(out) {}
-    std::size_t size() const { return m_out.size(); }
-    void thai(std::uint8_t offset) {
-        const char bytes[3] = {static_cast<char>(0xE0), static_cast<char>(0xB8 + (offset >> 6)),
-                               static_cast<char>(0x80 + (offset & 0x3F))};
-        m_out.append(bytes, 3);
-    }
-    void insertThai(std::size_t at, std::uint8_t offset) {
-        const char bytes[3] = {static_cast<char>(0xE0), static_cast<char>(0xB8 + (offset >> 6)),
-                               static_cast<char>(0x80 + (offset & 0x3F))};
-        m_out.insert(at, bytes, 3);
-    }
-    void raw(std::string_view bytes) { m_out.append(bytes); }
+enum class Form { Utf8, Windows874 };
 
-private:
-    std::string &m_out;
-};
-
-// Writes through a pointer into room made beforehand: two bytes for every Roman byte is the
-// most the letters take (a bare consonant, a vowel on อ); an escape makes room of its own.
-class Windows874Sink {
-public:
-    Windows874Sink(std::string &out, std::size_t romanBytes,
-                   std::map<char32_t, std::size_t> &escaped)
-        : m_out(out), m_escaped(escaped) {
-        const std::size_t start = out.size();
-        out.resize(start + 2 * romanBytes + 16);
-        m_at = out.data() + start;
-    }
-    ~Windows874Sink() { m_out.resize(size()); }
-    Windows874Sink(const Windows874Sink &) = delete;
-    Windows874Sink &operator=(const Windows874Sink &) = delete;
-
-    std::size_t size() const { return std::size_t(m_at - m_out.data()); }
-    void thai(std::uint8_t offset) { *m_at++ = static_cast<char>(0xA0 + offset); }
-    void insertThai(std::size_t at, std::uint8_t offset) {
-        char *const from = m_out.data() + at;
-        std::memmove(from + 1, from, std::size_t(m_at - from));
-        *from = static_cast<char>(0xA0 + offset);
-        ++m_at;
-    }
-    void raw(std::string_view bytes) {
-        if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
-            *m_at++ = bytes[0];
-            return;
-        }
-        char32_t cp = 0;
-        if (utf8::Decode(bytes, 0, cp) != bytes.size())
-            cp = 0xFFFD;
-        if (const auto byte = cp874::FromUnicode(cp)) {
-            *m_at++ = static_cast<char>(*byte);
-            return;
-        }
-        const std::string name = "{" + utf8::CodePointName(cp) + "}";
-        const std::size_t at = size();
-        m_out.resize(m_out.size() + name.size());
-        m_at = std::copy(name.begin(), name.end(), m_out.data() + at);
-        ++m_escaped[cp];
-    }
-
-private:
-    std::string &m_out;
-    std::map<char32_t, std::size_t> &m_escaped;
-    char *m_at = nullptr;
-};
-
-// Writes one word's letters as they come. A consonant waits for what follows: a vowel sign
-// after it, or phinthu when another consonant comes. A cluster's consonants but its last are
-// written bare at once; e or o is put in before the whole cluster at the start of a word
-// (เทฺว), else before its last consonant (ภิกฺขเว).
-template <class Sink> class ThaiWriter {
-public:
-    explicit ThaiWriter(Sink &out) : m_out(out) {}
-
-    void consonant(const LetterFacts &letter) {
-        // A cluster longer than Pali ever writes is closed early; the letters stay in order.
-        if (m_count == MaxCluster)
-            flush();
-        if (m_count == 0) {
-            m_clusterStartsWord = !m_inWord;
-            m_clusterStart = m_out.size();
-        } else {
-            bare(m_waiting);
-        }
-        m_waiting = letter.thai;
-        ++m_count;
-        m_inWord = true;
-    }
-
-    void vowel(const LetterFacts &vowel) {
-        if (m_count == 0) {
-            if (vowel.kind == Kind::PreVowel)
-                m_out.thai(vowel.thai);
-            m_out.thai(CarrierOffset);
-        } else if (vowel.kind == Kind::PreVowel) {
-            if (m_clusterStartsWord && m_count > 1)
-                m_out.insertThai(m_clusterStart, vowel.thai);
-            else
-                m_out.thai(vowel.thai);
-            m_out.thai(m_waiting);
-        } else {
-            m_out.thai(m_waiting);
-        }
-        if (vowel.kind == Kind::Vowel && vowel.thai != 0)
-            m_out.thai(vowel.thai);
-        m_count = 0;
-        m_inWord = true;
-    }
-
-    void niggahita(const LetterFacts &letter) {
-        flush();
-        m_out.thai(letter.thai);
-        m_inWord = true;
-    }
-
-    // A character that is not a letter ends the word.
-    void other(const LetterFacts &letter) {
-        flush();
-        m_out.thai(letter.thai);
-        m_inWord = false;
-    }
-
-    void raw(std::string_view bytes) {
-        flush();
-        m_out.raw(bytes);
-        m_inWord = false;
-    }
-
-    void flush() {
-        if (m_count > 0)
-            bare(m_waiting);
-        m_count = 0;
-    }
-
-private:
-    static constexpr int MaxCluster = 8;
-
-    void bare(std::uint8_t consonant) {
-        m_out.thai(consonant);
-        m_out.thai(PhinthuOffset);
-    }
-
-    Sink &m_out;
-    std::uint8_t m_waiting = 0; // the cluster's last consonant, not written yet
-    int m_count = 0;            // consonants in the cluster
-    std::size_t m_clusterStart = 0;
-    bool m_clusterStartsWord = false;
-    bool m_inWord = false;
-};
-
-template <class Sink>
-void Transliterate(std::string_view roman, Sink &sink, std::vector<std::size_t> *anchors) {
+// Roman to Thai, appended to `text`. The writing position and the word's state are local
+// variables, so that they stay in registers while bytes are stored. A consonant waits for what
+// follows: a vowel sign after it, or phinthu when another consonant comes; a cluster's
+// consonants but its last are written bare at once, and e or o is put in before the whole
+// cluster at the start of a word (เทฺว), else before its last consonant (ภิกฺขเว).
+template <Form form>
+void Transliterate(std::string &text, std::string_view roman, std::vector<std::size_t> *anchors,
+                   std::map<char32_t, std::size_t> *escaped) {
     static const Lookup lookup;
-    ThaiWriter<Sink> writer(sink);
+    // The most the letters take: two Thai characters a Roman byte (a bare consonant, a vowel on
+    // อ), three bytes each in UTF-8; an escape makes room of its own.
+    constexpr std::size_t Widest = form == Form::Utf8 ? 6 : 2;
+    const std::size_t start = text.size();
+    text.resize(start + Widest * roman.size() + 16);
+    char *base = text.data();
+    char *out = base + start;
+    char *end = base + text.size();
+
+    auto put = [&](std::uint8_t offset) {
+        if constexpr (form == Form::Utf8) {
+            out[0] = static_cast<char>(0xE0);
+            out[1] = static_cast<char>(0xB8 + (offset >> 6));
+            out[2] = static_cast<char>(0x80 + (offset & 0x3F));
+            out += 3;
+        } else {
+            *out++ = static_cast<char>(0xA0 + offset);
+        }
+    };
+    constexpr std::size_t PutWidth = form == Form::Utf8 ? 3 : 1;
+    auto putBefore = [&](char *at, std::uint8_t offset) {
+        std::memmove(at + PutWidth, at, std::size_t(out - at));
+        char *const after = out + PutWidth;
+        out = at;
+        put(offset);
+        out = after;
+    };
+    auto room = [&](std::size_t bytes) {
+        if (std::size_t(end - out) >= bytes)
+            return;
+        const std::size_t used = std::size_t(out - base);
+        text.resize(text.size() * 2 + bytes);
+        base = text.data();
+        out = base + used;
+        end = base + text.size();
+    };
+    auto raw = [&](std::string_view bytes) {
+        if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
+            *out++ = bytes[0];
+            return;
+        }
+        if constexpr (form == Form::Utf8) {
+            out = std::copy(bytes.begin(), bytes.end(), out);
+        } else {
+            char32_t cp = 0;
+            if (utf8::Decode(bytes, 0, cp) != bytes.size())
+                cp = 0xFFFD;
+            if (const auto byte = cp874::FromUnicode(cp)) {
+                *out++ = static_cast<char>(*byte);
+                return;
+            }
+            const std::string name = "{" + utf8::CodePointName(cp) + "}";
+            room(name.size());
+            out = std::copy(name.begin(), name.end(), out);
+            ++(*escaped)[cp];
+        }
+    };
+
+    constexpr int MaxCluster = 8; // longer than Pali ever writes: closed early, kept in order
+    std::uint8_t waiting = 0;     // the cluster's last consonant, not written yet
+    int count = 0;                // consonants in the cluster
+    std::size_t clusterStart = 0; // where its first consonant was written
+    bool clusterStartsWord = false;
+    bool inWord = false;
+    auto bare = [&](std::uint8_t consonant) {
+        put(consonant);
+        put(PhinthuOffset);
+    };
+    auto flush = [&] {
+        if (count > 0)
+            bare(waiting);
+        count = 0;
+    };
+
     std::size_t nextAnchor = 0;
     constexpr std::size_t None = std::size_t(-1);
     auto anchorAt = [&] {
         return anchors != nullptr && nextAnchor < anchors->size() ? (*anchors)[nextAnchor] : None;
     };
     std::size_t anchor = anchorAt();
-    const auto *const text = reinterpret_cast<const unsigned char *>(roman.data());
+    const auto *const letters = reinterpret_cast<const unsigned char *>(roman.data());
     const std::size_t size = roman.size();
-    auto continues = [&](std::size_t at) { return at < size && (text[at] & 0xC0) == 0x80; };
+    auto continues = [&](std::size_t at) { return at < size && (letters[at] & 0xC0) == 0x80; };
     for (std::size_t at = 0; at < size;) {
         while (anchor <= at) {
-            (*anchors)[nextAnchor++] = sink.size();
+            (*anchors)[nextAnchor++] = std::size_t(out - base);
             anchor = anchorAt();
         }
-        const unsigned char byte = text[at];
+        const unsigned char byte = letters[at];
         int letter = -1;
         std::size_t length = 1;
         // The letters' own forms are read here; anything else goes through the decoder.
@@ -350,40 +277,83 @@ void Transliterate(std::string_view roman, Sink &sink, std::vector<std::size_t> 
             letter = lookup.latin[byte];
         } else if (byte >= 0xC2 && byte < 0xC6 && continues(at + 1)) {
             length = 2;
-            letter = lookup.latin[std::size_t(byte & 0x1F) << 6 | (text[at + 1] & 0x3F)];
+            letter = lookup.latin[std::size_t(byte & 0x1F) << 6 | (letters[at + 1] & 0x3F)];
         } else if (byte == 0xE1 && at + 2 < size &&
-                   (text[at + 1] == 0xB8 || text[at + 1] == 0xB9) && continues(at + 2)) {
+                   (letters[at + 1] == 0xB8 || letters[at + 1] == 0xB9) && continues(at + 2)) {
             length = 3;
-            letter = lookup.extended[std::size_t(text[at + 1] & 1) << 6 | (text[at + 2] & 0x3F)];
+            letter =
+                lookup.extended[std::size_t(letters[at + 1] & 1) << 6 | (letters[at + 2] & 0x3F)];
         } else {
             char32_t cp = 0;
             length = std::max<std::size_t>(utf8::Decode(roman, at, cp), 1);
         }
         if (letter < 0) {
-            writer.raw(roman.substr(at, length));
+            // Not a letter: the word ends.
+            flush();
+            raw(roman.substr(at, length));
+            inWord = false;
             at += length;
             continue;
         }
-        const LetterFacts *facts = &lookup.facts[std::size_t(letter)];
+        LetterFacts facts = lookup.facts[std::size_t(letter)];
         at += length;
-        if (facts->aspirate >= 0 && at < size && (text[at] | 0x20) == 'h') {
-            facts = &lookup.facts[std::size_t(facts->aspirate)];
-            ++at;
-        }
-        switch (facts->kind) {
-        case Kind::Consonant: writer.consonant(*facts); break;
+        switch (facts.kind) {
+        case Kind::Consonant:
+            if (facts.aspirate >= 0 && at < size && (letters[at] | 0x20) == 'h') {
+                facts = lookup.facts[std::size_t(facts.aspirate)];
+                ++at;
+            }
+            if (count == MaxCluster)
+                flush();
+            if (count == 0) {
+                clusterStartsWord = !inWord;
+                clusterStart = std::size_t(out - base);
+            } else {
+                bare(waiting);
+            }
+            waiting = facts.thai;
+            ++count;
+            inWord = true;
+            break;
         case Kind::Vowel:
-        case Kind::PreVowel: writer.vowel(*facts); break;
-        case Kind::Niggahita: writer.niggahita(*facts); break;
+        case Kind::PreVowel:
+            if (count == 0) {
+                if (facts.kind == Kind::PreVowel)
+                    put(facts.thai);
+                put(CarrierOffset);
+            } else if (facts.kind == Kind::PreVowel) {
+                if (clusterStartsWord && count > 1)
+                    putBefore(base + clusterStart, facts.thai);
+                else
+                    put(facts.thai);
+                put(waiting);
+            } else {
+                put(waiting);
+            }
+            if (facts.kind == Kind::Vowel && facts.thai != 0)
+                put(facts.thai);
+            count = 0;
+            inWord = true;
+            break;
+        case Kind::Niggahita:
+            flush();
+            put(facts.thai);
+            inWord = true;
+            break;
         case Kind::Digit:
-        case Kind::Sign: writer.other(*facts); break;
+        case Kind::Sign: // not a letter of a word: it ends one
+            flush();
+            put(facts.thai);
+            inWord = false;
+            break;
         }
     }
-    writer.flush();
+    flush();
     while (anchor != None) {
-        (*anchors)[nextAnchor++] = sink.size();
+        (*anchors)[nextAnchor++] = std::size_t(out - base);
         anchor = anchorAt();
     }
+    text.resize(std::size_t(out - base));
 }
 
 } // namespace
@@ -410,16 +380,13 @@ std::string LowerRoman(std::string_view roman) {
 
 std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchors) {
     std::string out;
-    out.reserve(roman.size() * 3); // a Thai letter takes three bytes, a Roman one one or two
-    Utf8Sink sink(out);
-    Transliterate(roman, sink, anchors);
+    Transliterate<Form::Utf8>(out, roman, anchors, nullptr);
     return out;
 }
 
 void AppendWindows874(std::string &out, std::string_view roman, std::vector<std::size_t> *anchors,
                       std::map<char32_t, std::size_t> &escaped) {
-    Windows874Sink sink(out, roman.size(), escaped);
-    Transliterate(roman, sink, anchors);
+    Transliterate<Form::Windows874>(out, roman, anchors, &escaped);
 }
 
 std::string ThaiToRoman(std::string_view thai) {
