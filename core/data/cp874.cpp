@@ -72,7 +72,7 @@ std::string ToUtf8(std::string_view bytes) {
 void AppendUtf8(std::string &out, std::string_view bytes) {
     // Each byte's UTF-8, worked out once: converting is then a copy of at most three bytes.
     struct Sequence {
-        char bytes[3];
+        char bytes[4]; // copied as one word; `length` of them count
         unsigned char length;
     };
     static const std::array<Sequence, 256> Sequences = [] {
@@ -86,11 +86,11 @@ void AppendUtf8(std::string &out, std::string_view bytes) {
         return sequences;
     }();
     const std::size_t start = out.size();
-    out.resize(start + bytes.size() * 3);
+    out.resize(start + bytes.size() * 3 + 1); // room for the last word's spare byte
     char *at = out.data() + start;
     for (const char c : bytes) {
         const Sequence &sequence = Sequences[static_cast<unsigned char>(c)];
-        std::memcpy(at, sequence.bytes, 3);
+        std::memcpy(at, sequence.bytes, 4);
         at += sequence.length;
     }
     out.resize(std::size_t(at - out.data()));
