@@ -44,6 +44,19 @@ char *MapHugePages(std::size_t length) {
     return reinterpret_cast<char *>(aligned);
 }
 
+// The last large block a thread let go of, kept for its next one: a scan unpacks volume after
+// volume into blocks of about one size, and a block mapped afresh is faulted in and cleared
+// by the kernel again.
+struct Spare {
+    char *block = nullptr;
+    std::size_t length = 0;
+    ~Spare() {
+        if (block != nullptr)
+            ::munmap(block, length);
+    }
+};
+thread_local Spare spare;
+
 } // namespace
 
 Bytes::Bytes(std::size_t size) : m_size(size) {
@@ -52,9 +65,15 @@ Bytes::Bytes(std::size_t size) : m_size(size) {
 #if !defined(PALORA_ADDRESS_SANITIZER)
     // The sanitizer sees past the end of a block from new[] only: it keeps that path.
     if (size >= LargeBlock) {
-        const std::size_t length = RoundUp(size, HugePage);
-        m_data = std::unique_ptr<char[], detail::ReleaseBytes>(MapHugePages(length),
-                                                               detail::ReleaseBytes{length});
+        std::size_t length = RoundUp(size, HugePage);
+        char *block = nullptr;
+        if (spare.block != nullptr && spare.length >= length) {
+            block = std::exchange(spare.block, nullptr);
+            length = spare.length;
+        } else {
+            block = MapHugePages(length);
+        }
+        m_data = std::unique_ptr<char[], detail::ReleaseBytes>(block, detail::ReleaseBytes{length});
         return;
     }
 #endif
@@ -76,10 +95,14 @@ void Bytes::truncate(std::size_t size) noexcept {
 }
 
 void detail::ReleaseBytes::operator()(char *block) const noexcept {
-    if (mapped != 0)
-        ::munmap(block, mapped);
-    else
+    if (mapped == 0) {
         delete[] block;
+        return;
+    }
+    if (spare.block != nullptr)
+        ::munmap(spare.block, spare.length);
+    spare.block = block;
+    spare.length = mapped;
 }
 
 } // namespace palora
