@@ -166,13 +166,16 @@ private:
     std::vector<int> m_volumes;
 };
 
-// The index lookup's progress: told only when the whole percent changes.
+// The index lookup's progress. It is told once the lookup is sure to find rows, so that a scan
+// after a lookup that found none starts on a bar that has not moved; then each time the whole
+// percent changes.
 class IndexProgress {
 public:
     explicit IndexProgress(const std::function<void(int)> &tell) : m_tell(tell) {}
+    void answers() { m_answers = true; }
     void set(double percent) {
         const int value = static_cast<int>(percent);
-        if (m_tell && value != m_told) {
+        if (m_tell && m_answers && value != m_told) {
             m_told = value;
             m_tell(value);
         }
@@ -180,6 +183,7 @@ public:
 
 private:
     const std::function<void(int)> &m_tell;
+    bool m_answers = false;
     int m_told = -1;
 };
 
@@ -188,7 +192,6 @@ void Search::lookUpWordIndex(const Phrase &phrase) {
     const WordIndex index(m_request.searchFolder, m_request.collection);
     m_outcome.tablePath = tablePath(HitTableFile);
     IndexProgress bar(m_request.indexProgress);
-    bar.set(0);
 
     struct Match {
         std::string word;
@@ -204,6 +207,9 @@ void Search::lookUpWordIndex(const Phrase &phrase) {
                 return;
             matches.push_back({std::string(word), entry});
             hitsToRead += entry.hitCount;
+            // Over every volume each word with hits gives a row.
+            if (m_request.volumeChoice == AllVolumes)
+                bar.answers();
         },
         [&](double share) { bar.set(50 * share); });
     bar.set(50);
@@ -216,8 +222,10 @@ void Search::lookUpWordIndex(const Phrase &phrase) {
     for (const Match &match : matches) {
         const auto before = static_cast<std::int64_t>(table.size());
         const std::int64_t written = index.appendHits(match.entry, onlyVolume, table);
-        if (written > 0)
+        if (written > 0) {
             m_outcome.rowsAdded.push_back({match.word, written, before});
+            bar.answers();
+        }
         hitsRead += match.entry.hitCount;
         bar.set(50 + 50 * static_cast<double>(hitsRead) / static_cast<double>(hitsToRead));
     }
