@@ -16,8 +16,9 @@ class WholeFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         m_folder = fs::temp_directory_path() /
-                   ("palora-bytefile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   ("palora-bytefile-" +
+                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_path = (m_folder / "table").string();
@@ -55,7 +56,8 @@ TEST_F(WholeFiles, AnUnfinishedWriterLeavesTheOldFileAndNoPart) {
 TEST_F(WholeFiles, AReusedBufferHoldsEachFileWhole) {
     WriteWholeFile((m_folder / "long").string(), std::string(1000, 'x'));
     std::string buffer;
-    EXPECT_EQ(ReadOnlyFile((m_folder / "long").string()).readAllInto(buffer), std::string(1000, 'x'));
+    EXPECT_EQ(ReadOnlyFile((m_folder / "long").string()).readAllInto(buffer),
+              std::string(1000, 'x'));
     EXPECT_EQ(ReadOnlyFile(m_path).readAllInto(buffer), "old");
     EXPECT_EQ(ReadOnlyFile((m_folder / "long").string()).readAllInto(buffer).size(), 1000u);
 }
