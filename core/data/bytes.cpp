@@ -21,6 +21,12 @@ constexpr std::size_t HugePage = std::size_t{2} << 20;
 // From here on a block is mapped in whole huge pages: one fault and the kernel's clearing of
 // 2 MiB cost less than the 256 faults of half as many bytes in small pages.
 constexpr std::size_t LargeBlock = std::size_t{1} << 20;
+#if defined(PALORA_ADDRESS_SANITIZER)
+// The sanitizer sees past the end of a block from new[] only: every block comes from there.
+constexpr bool MapLargeBlocks = false;
+#else
+constexpr bool MapLargeBlocks = true;
+#endif
 
 std::size_t RoundUp(std::size_t value, std::size_t unit) {
     return (value + unit - 1) / unit * unit;
@@ -46,25 +52,31 @@ char *MapHugePages(std::size_t length) {
 
 // The last large block a thread let go of, kept for its next one: a scan unpacks volume after
 // volume into blocks of about one size, and a block mapped afresh is faulted in and cleared
-// by the kernel again.
+// by the kernel again. Nothing to destroy, so that it may be used while the thread's other
+// objects are destroyed, whatever their order.
 struct Spare {
     char *block = nullptr;
     std::size_t length = 0;
-    ~Spare() {
-        if (block != nullptr)
-            ::munmap(block, length);
-    }
+    bool closed = false; // the thread is ending: blocks let go are unmapped at once
 };
 thread_local Spare spare;
+
+// Unmaps the spare block when the thread ends.
+struct SpareCloser {
+    ~SpareCloser() {
+        if (spare.block != nullptr)
+            ::munmap(spare.block, spare.length);
+        spare = {nullptr, 0, true};
+    }
+};
+thread_local SpareCloser closer;
 
 } // namespace
 
 Bytes::Bytes(std::size_t size) : m_size(size) {
     if (size == 0)
         return;
-#if !defined(PALORA_ADDRESS_SANITIZER)
-    // The sanitizer sees past the end of a block from new[] only: it keeps that path.
-    if (size >= LargeBlock) {
+    if (MapLargeBlocks && size >= LargeBlock) {
         std::size_t length = RoundUp(size, HugePage);
         char *block = nullptr;
         if (spare.block != nullptr && spare.length >= length) {
@@ -76,7 +88,6 @@ Bytes::Bytes(std::size_t size) : m_size(size) {
         m_data = std::unique_ptr<char[], detail::ReleaseBytes>(block, detail::ReleaseBytes{length});
         return;
     }
-#endif
     m_data = std::unique_ptr<char[], detail::ReleaseBytes>(new char[size]);
 }
 
@@ -99,10 +110,14 @@ void detail::ReleaseBytes::operator()(char *block) const noexcept {
         delete[] block;
         return;
     }
+    if (spare.closed) {
+        ::munmap(block, mapped);
+        return;
+    }
+    static_cast<void>(&closer); // made on first use: it will unmap what is kept
     if (spare.block != nullptr)
         ::munmap(spare.block, spare.length);
-    spare.block = block;
-    spare.length = mapped;
+    spare = {block, mapped, false};
 }
 
 } // namespace palora
