@@ -1,8 +1,10 @@
 // The word list "DIC.SDB": line i is word i of the word index. Lines end at CR LF, a lone CR or a
-// lone LF, and a zero byte ends the list. The list is never split whole: one pass over the file
-// notes every 64th line start and checks that the words are in byte order, and whole words and
-// beginnings are then found by a binary search over those starts. A list out of byte order (a
-// damaged one) is walked line by line instead, which finds the same words.
+// lone LF, and a zero byte ends the list. The list is never read into memory or split whole. A
+// process's first lookup of a whole word or a beginning counts the file's line ends 64 bytes at
+// a time and compares only the lines that start with the phrase's first byte. A process that
+// looks up again (the reader) makes an index once, every 64th line start and whether the words
+// are in byte order, and then finds whole words and beginnings by a binary search over it. A
+// list out of byte order (a damaged one) is scanned instead, which finds the same words.
 #pragma once
 
 #include "core/data/bytefile.h"
@@ -34,8 +36,8 @@ public:
 
     const FileIdentity &identity() const { return m_identity; }
 
-    // Calls `visit` for every word the phrase asks for (WordMatches), in list order. The first
-    // call passes over the whole file once and tells its progress to `share`; a walk does too.
+    // Calls `visit` for every word the phrase asks for (WordMatches), in list order. A lookup
+    // that passes over the whole file tells `share` how far it is.
     void forEachMatch(const Phrase &phrase, const Visit &visit, const Share &share = {}) const;
     // Every word, in list order.
     void forEachWord(const Visit &visit) const;
