@@ -4,7 +4,8 @@
 //
 // MEASUREMENT is one of: decompress, scan-cold, scan-warm, ripgrep, index, adjacent-cold,
 // adjacent-warm, same-place-cold, same-place-warm. Prints one line of JSON with the median and
-// the fastest of the repetitions in milliseconds, the peak memory, and the query used.
+// the fastest of the repetitions in milliseconds, the peak memory, and the query used. The
+// measurement "queries" prints the queries picked instead (UTF-8, one object).
 #include "bench/ratioreporter.h"
 #include "core/data/bytefile.h"
 #include "core/data/cp874.h"
@@ -127,6 +128,12 @@ int main(int argc, char **argv) {
     if (argc > 4 && std::string(argv[4]) == "atthakatha")
         TheCollection = Collection::Atthakatha;
     const Words words = PickWords(bible);
+
+    if (measurement == "queries") {
+        std::printf("{\"scan\":\"%s\",\"commonest\":\"%s\"}\n",
+                    cp874::ToUtf8(words.scanPhrase).c_str(), cp874::ToUtf8(words.mostHits).c_str());
+        return 0;
+    }
 
     std::string query;
     bool together = false;

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 break;
             names.insert(entry.name);
             fuzz::Guarded([&] {
-                const std::string bytes = uunpak::ReadEntry(archive, directory, entry);
+                const Bytes bytes = uunpak::ReadEntry(archive, directory, entry);
                 if (bytes.size() != entry.unpackedSize)
                     __builtin_trap();
             });

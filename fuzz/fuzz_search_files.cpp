@@ -2,6 +2,7 @@
 // hit lists of the hit store, and the character counts. The input replaces one of them (or the
 // index and the store together) in the fixed library.
 #include "core/data/libraryfolders.h"
+#include "core/data/textlines.h"
 #include "core/search/searchfiles.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
@@ -15,20 +16,52 @@ using namespace palora;
 using searchproc::Collection;
 
 constexpr std::size_t MaxWords = 1024;
+constexpr std::size_t MaxLookups = 24;
 // Entries may all point at one long stream; the reader unpacks only the words a query matches.
 constexpr std::uint64_t UnpackBudget = 16u << 20;
 
+// The word list's lookups against a plain split of its bytes: its words, and the words a whole
+// word and a beginning find, by the first lookup's scan and by the index made for the next.
 void CheckWordList(const std::string &bible) {
+    const std::string path = JoinPath(bible, searchproc::WordListFile);
+    std::string bytes = ReadWholeFile(path);
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    const std::vector<std::string_view> words = SplitTextLines(bytes);
     const auto list = searchproc::ReadWordList(bible);
-    if (searchproc::ReadWordList(bible)->words != list->words)
-        __builtin_trap();
-    for (std::size_t n = 0; n < std::min(list->words.size(), MaxWords); ++n) {
-        const std::vector<std::size_t> numbers = list->numbersOf(list->words[n]);
-        if (std::ranges::find(numbers, n) == numbers.end() || !std::ranges::is_sorted(numbers))
+    std::size_t count = 0;
+    list->forEachWord([&](std::size_t number, std::string_view word) {
+        if (number != count || number >= words.size() || words[number] != word)
             __builtin_trap();
-        for (std::size_t number : numbers) {
-            if (number >= list->words.size() || list->words[number] != list->words[n])
-                __builtin_trap();
+        ++count;
+    });
+    if (count != words.size() || list->wordCount() != words.size())
+        __builtin_trap();
+    std::vector<std::string> texts;
+    for (std::size_t n = 0; n < words.size() && texts.size() < MaxLookups; n += 1 + n / 4) {
+        texts.emplace_back(words[n]);
+        texts.emplace_back(words[n].substr(0, words[n].size() / 2));
+    }
+    for (const std::string &text : texts) {
+        for (const auto form :
+             {searchproc::PhraseForm::FormWhole, searchproc::PhraseForm::FormBegins}) {
+            const searchproc::Phrase phrase{text, form};
+            std::vector<std::size_t> expected;
+            for (std::size_t n = 0; n < words.size(); ++n) {
+                if (searchproc::WordMatches(words[n], phrase))
+                    expected.push_back(n);
+            }
+            // A list's first lookup scans; the shared list has its index after its first.
+            const searchproc::WordList fresh(path, list->identity());
+            for (const searchproc::WordList *lookedUp : {&fresh, list.get(), list.get()}) {
+                std::vector<std::size_t> found;
+                lookedUp->forEachMatch(phrase, [&](std::size_t number, std::string_view word) {
+                    if (number >= words.size() || words[number] != word)
+                        __builtin_trap();
+                    found.push_back(number);
+                });
+                if (found != expected)
+                    __builtin_trap();
+            }
         }
     }
 }

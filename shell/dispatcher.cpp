@@ -101,6 +101,7 @@ void RunSearch(TfrmMain &main, QString &rememberedKey) {
     request.searchFolder = BibleFolder(main.appPathBytes());
     request.tablesFolder = NextHitTableFolder();
     request.progress = ReportSearchProgress;
+    request.indexProgress = ReportSearchProgress;
     request.order = platform::ThaiTextOrder();
     searchproc::SearchOutcome outcome = searchproc::RunSearchRequest(request);
 

@@ -63,9 +63,9 @@ void ReadOnlyFile::readExactly(std::uint64_t offset, char *into, std::size_t cou
         throw DataError(m_path, std::string(what));
 }
 
-std::string ReadOnlyFile::readAll() const {
-    std::string bytes(m_size, '\0');
-    bytes.resize(readAt(0, bytes.data(), bytes.size()));
+Bytes ReadOnlyFile::readAll() const {
+    Bytes bytes(m_size);
+    bytes.truncate(readAt(0, bytes.data(), bytes.size()));
     return bytes;
 }
 
@@ -83,7 +83,12 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
-std::string ReadWholeFile(const std::string &path) { return ReadOnlyFile(path).readAll(); }
+std::string ReadWholeFile(const std::string &path) {
+    const ReadOnlyFile file(path);
+    std::string bytes(file.size(), '\0');
+    bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+    return bytes;
+}
 
 } // namespace palora
 

@@ -1,6 +1,8 @@
 // Read-only access to a data file: open, read at an offset, close. Errors name the file.
 #pragma once
 
+#include "core/data/bytes.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +24,8 @@ public:
     // Reads exactly `count` bytes at `offset` or throws DataError with `what` as the fault.
     void readExactly(std::uint64_t offset, char *into, std::size_t count,
                      std::string_view what) const;
-    std::string readAll() const;
+    // The whole file, in a block that is not cleared first.
+    Bytes readAll() const;
     // The whole file read into `buffer`, which is kept for the next file: its size only grows,
     // so bytes already there are overwritten rather than cleared first.
     std::string_view readAllInto(std::string &buffer) const;
@@ -36,6 +39,7 @@ private:
 // Joins a unit's folder and a file name; the folder may or may not end with a separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// The whole file as a string, for callers that keep or change one.
 std::string ReadWholeFile(const std::string &path);
 
 // Whether a write must outlast a power cut: the user's own files must, tables that are made

@@ -29,8 +29,8 @@ std::string MemberPath(std::string_view folder, Collection collection, Kind kind
     return JoinPath(folder, ArchiveName(collection, kind));
 }
 
-std::shared_ptr<const std::string> TableMember(std::string_view folder, Collection collection,
-                                               Kind kind, int volume) {
+std::shared_ptr<const Bytes> TableMember(std::string_view folder, Collection collection, Kind kind,
+                                         int volume) {
     return lookupcache::MemberBytes(MemberPath(folder, collection, kind),
                                     MemberName(collection, kind, volume));
 }

@@ -17,10 +17,6 @@ bool IdentityOf(const std::string &path, FileIdentity &identity) {
     return true;
 }
 
-namespace {
-
-// File times advance in coarse steps: a file rewritten within the step in which it was read
-// keeps its times. A file changed in the last two seconds is therefore read every time.
 bool RecentlyChanged(const FileIdentity &identity) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -29,17 +25,15 @@ bool RecentlyChanged(const FileIdentity &identity) {
     return nowNs - identity.changed < Window || nowNs - identity.modified < Window;
 }
 
-} // namespace
-
 FileCache::FileCache(std::size_t maxBytes, std::size_t maxEntries)
     : m_maxBytes(maxBytes), m_maxEntries(maxEntries) {}
 
-std::shared_ptr<const std::string> FileCache::get(const std::string &path, const std::string &key,
-                                                  const std::function<std::string()> &load) {
+std::shared_ptr<const Bytes> FileCache::get(const std::string &path, const std::string &key,
+                                            const std::function<Bytes()> &load) {
     FileIdentity identity;
     if (!m_enabled.load(std::memory_order_relaxed) || !IdentityOf(path, identity) ||
         RecentlyChanged(identity))
-        return std::make_shared<const std::string>(load());
+        return std::make_shared<const Bytes>(load());
     {
         const std::lock_guard lock(m_mutex);
         if (auto found = m_index.find(key); found != m_index.end()) {
@@ -50,7 +44,7 @@ std::shared_ptr<const std::string> FileCache::get(const std::string &path, const
             drop(found->second);
         }
     }
-    auto bytes = std::make_shared<const std::string>(load());
+    auto bytes = std::make_shared<const Bytes>(load());
     const std::lock_guard lock(m_mutex);
     if (auto found = m_index.find(key); found != m_index.end())
         drop(found->second);

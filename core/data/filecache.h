@@ -3,6 +3,8 @@
 // afresh, so a cached answer never differs from reading the file.
 #pragma once
 
+#include "core/data/bytes.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -26,13 +28,18 @@ struct FileIdentity {
 // Nothing when the file cannot be looked at.
 bool IdentityOf(const std::string &path, FileIdentity &identity);
 
+// File times advance in coarse steps: a file rewritten within the step in which it was read
+// keeps its times. What was read of a file changed in the last two seconds is therefore never
+// kept.
+bool RecentlyChanged(const FileIdentity &identity);
+
 class FileCache {
 public:
     FileCache(std::size_t maxBytes, std::size_t maxEntries);
 
     // The bytes `load` gives for `key`, which stand for what `path` holds now.
-    std::shared_ptr<const std::string> get(const std::string &path, const std::string &key,
-                                           const std::function<std::string()> &load);
+    std::shared_ptr<const Bytes> get(const std::string &path, const std::string &key,
+                                     const std::function<Bytes()> &load);
 
     void setEnabled(bool enabled); // off: every get loads
     bool enabled() const { return m_enabled; }
@@ -44,7 +51,7 @@ private:
     struct Entry {
         std::string key;
         FileIdentity identity;
-        std::shared_ptr<const std::string> bytes;
+        std::shared_ptr<const Bytes> bytes;
     };
     void drop(std::list<Entry>::iterator entry);
     void trim();

@@ -15,17 +15,17 @@ FileCache &TheCache() {
 
 } // namespace
 
-std::shared_ptr<const std::string> FileBytes(const std::string &path) {
-    return TheCache().get(path, "F" + path, [&] { return ReadWholeFile(path); });
+std::shared_ptr<const Bytes> FileBytes(const std::string &path) {
+    return TheCache().get(path, "F" + path, [&] { return ReadOnlyFile(path).readAll(); });
 }
 
-std::shared_ptr<const std::string> MemberBytes(const std::string &archivePath,
-                                               std::string_view memberName) {
+std::shared_ptr<const Bytes> MemberBytes(const std::string &archivePath,
+                                         std::string_view memberName) {
     std::string key = "M" + archivePath;
     key += '\0';
     key += memberName;
     return TheCache().get(archivePath, key, [&] {
-        std::string bytes;
+        Bytes bytes;
         uunpak::UnpakMember(archivePath, memberName, bytes);
         return bytes;
     });
@@ -44,7 +44,7 @@ std::string FileSlice(const std::string &path, std::uint64_t offset, std::size_t
     const auto whole = FileBytes(path);
     if (offset >= whole->size())
         return {};
-    return whole->substr(static_cast<std::size_t>(offset), length);
+    return std::string(whole->view().substr(static_cast<std::size_t>(offset), length));
 }
 
 void SetEnabled(bool enabled) { TheCache().setEnabled(enabled); }

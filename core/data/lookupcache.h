@@ -3,6 +3,8 @@
 // results never differ from reading the file every time.
 #pragma once
 
+#include "core/data/bytes.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,12 +13,12 @@
 namespace palora::lookupcache {
 
 // The whole file. Throws DataError when it cannot be read.
-std::shared_ptr<const std::string> FileBytes(const std::string &path);
+std::shared_ptr<const Bytes> FileBytes(const std::string &path);
 
 // One archive member, empty when the archive has no such member. Throws DataError when the
 // archive cannot be read or is damaged.
-std::shared_ptr<const std::string> MemberBytes(const std::string &archivePath,
-                                               std::string_view memberName);
+std::shared_ptr<const Bytes> MemberBytes(const std::string &archivePath,
+                                         std::string_view memberName);
 
 // Up to `length` bytes of a raw table file at `offset`, fewer at its end: from the cached file,
 // or read on the spot when the cache is off.

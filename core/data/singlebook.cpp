@@ -17,8 +17,7 @@ canon::PageRange PageRecord(std::string_view table, std::size_t index) {
     return {ReadI32(table, at), ReadI32(table, at + 4)};
 }
 
-std::shared_ptr<const std::string> PageTable(std::string_view folder, Book book,
-                                             std::string &path) {
+std::shared_ptr<const Bytes> PageTable(std::string_view folder, Book book, std::string &path) {
     path = JoinPath(folder, PageFile(book));
     if (!HasPageTable(book))
         throw DataError(path, "this book has no page table");

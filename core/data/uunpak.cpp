@@ -68,35 +68,72 @@ const DirectoryEntry *FindEntry(const ArchiveDirectory &directory, std::string_v
     return nullptr;
 }
 
-std::string ReadEntry(const ReadOnlyFile &archive, const ArchiveDirectory &directory,
-                      const DirectoryEntry &entry) {
+namespace {
+
+// Checks the entry's range and size and gives its packed bytes, read into this thread's buffer
+// (valid until the thread reads the next member).
+std::string_view ReadPacked(const ReadOnlyFile &archive, const ArchiveDirectory &directory,
+                            const DirectoryEntry &entry) {
     const std::uint64_t start = directory.dataStart + entry.offset;
     if (start + entry.packedSize > directory.fileSize)
         throw DataError(archive.path(), Quoted(entry.name) + " lies past the end of the archive");
     if (!PlausibleUnpackedSize(entry.packedSize, entry.unpackedSize))
         throw DataError(archive.path(), Quoted(entry.name) + " claims an impossible size (" +
                                             std::to_string(entry.unpackedSize) + " bytes)");
-    std::string packed(entry.packedSize, '\0');
-    archive.readExactly(start, packed.data(), packed.size(), Quoted(entry.name) + " is cut short");
-    std::string unpacked(entry.unpackedSize, '\0');
-    if (entry.packedSize == 0 && entry.unpackedSize == 0)
-        return unpacked;
-    const auto produced = LzoDecompress(packed, unpacked.data(), unpacked.size());
-    if (!produced || *produced != unpacked.size())
-        throw DataError(archive.path(),
-                        Quoted(entry.name) + " is damaged: it does not unpack to its stored size");
-    return unpacked;
+    thread_local Bytes buffer;
+    if (buffer.size() < entry.packedSize)
+        buffer = Bytes(entry.packedSize);
+    archive.readExactly(start, buffer.data(), entry.packedSize,
+                        Quoted(entry.name) + " is cut short");
+    return std::string_view(buffer.data(), entry.packedSize);
 }
 
-std::int32_t UnpakMember(const std::string &archivePath, std::string_view memberName,
-                         std::string &output) {
+void Unpack(const ReadOnlyFile &archive, const DirectoryEntry &entry, std::string_view packed,
+            char *into) {
+    if (entry.packedSize == 0 && entry.unpackedSize == 0)
+        return;
+    char none = 0; // an empty block may have no address; the decoder is given one all the same
+    const auto produced = LzoDecompress(packed, into != nullptr ? into : &none, entry.unpackedSize);
+    if (!produced || *produced != entry.unpackedSize)
+        throw DataError(archive.path(),
+                        Quoted(entry.name) + " is damaged: it does not unpack to its stored size");
+}
+
+// Finds the member and unpacks it into `output`, made by `allocate` for its size.
+template <typename Buffer, typename Allocate>
+std::int32_t UnpakInto(const std::string &archivePath, std::string_view memberName, Buffer &output,
+                       Allocate allocate) {
     const ReadOnlyFile archive(archivePath);
     const ArchiveDirectory directory = ReadDirectory(archive);
     const DirectoryEntry *entry = FindEntry(directory, memberName);
     if (entry == nullptr)
         return 0;
-    output = ReadEntry(archive, directory, *entry);
+    const std::string_view packed = ReadPacked(archive, directory, *entry);
+    Buffer unpacked = allocate(entry->unpackedSize);
+    Unpack(archive, *entry, packed, unpacked.data());
+    output = std::move(unpacked);
     return static_cast<std::int32_t>(entry->unpackedSize);
+}
+
+} // namespace
+
+Bytes ReadEntry(const ReadOnlyFile &archive, const ArchiveDirectory &directory,
+                const DirectoryEntry &entry) {
+    const std::string_view packed = ReadPacked(archive, directory, entry);
+    Bytes unpacked(entry.unpackedSize);
+    Unpack(archive, entry, packed, unpacked.data());
+    return unpacked;
+}
+
+std::int32_t UnpakMember(const std::string &archivePath, std::string_view memberName,
+                         Bytes &output) {
+    return UnpakInto(archivePath, memberName, output, [](std::size_t size) { return Bytes(size); });
+}
+
+std::int32_t UnpakMember(const std::string &archivePath, std::string_view memberName,
+                         std::string &output) {
+    return UnpakInto(archivePath, memberName, output,
+                     [](std::size_t size) { return std::string(size, '\0'); });
 }
 
 std::optional<std::size_t> LzoDecompress(std::string_view source, char *destination,

@@ -1,6 +1,8 @@
 // Packed archives: a directory of named members, each one LZO1X stream.
 #pragma once
 
+#include "core/data/bytes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,13 +39,17 @@ ArchiveDirectory ReadDirectory(const ReadOnlyFile &archive);
 const DirectoryEntry *FindEntry(const ArchiveDirectory &directory, std::string_view memberName);
 
 // Reads and unpacks one entry; throws DataError when its range leaves the file or its stream
-// does not unpack to exactly its stored size.
-std::string ReadEntry(const ReadOnlyFile &archive, const ArchiveDirectory &directory,
-                      const DirectoryEntry &entry);
+// does not unpack to exactly its stored size. The packed bytes pass through a buffer that each
+// thread keeps for the next member.
+Bytes ReadEntry(const ReadOnlyFile &archive, const ArchiveDirectory &directory,
+                const DirectoryEntry &entry);
 
 // Finds `memberName` and replaces `output` with its unpacked bytes, returning the stored
 // unpacked size. A missing member gives 0 and leaves `output` alone. An archive that cannot be
 // opened or is damaged throws DataError naming the archive.
+std::int32_t UnpakMember(const std::string &archivePath, std::string_view memberName,
+                         Bytes &output);
+// The same into a string, for callers that keep one (it is cleared before it is filled).
 std::int32_t UnpakMember(const std::string &archivePath, std::string_view memberName,
                          std::string &output);
 

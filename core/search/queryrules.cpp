@@ -65,6 +65,18 @@ void StripStars(Phrase &phrase) {
     }
 }
 
+bool WordMatches(std::string_view word, const Phrase &phrase) {
+    switch (phrase.form) {
+    case PhraseForm::FormWhole: return word == phrase.text;
+    case PhraseForm::FormBegins: return word.starts_with(phrase.text);
+    case PhraseForm::FormEnds: return word.ends_with(phrase.text);
+    case PhraseForm::FormContains: return word.find(phrase.text) != std::string_view::npos;
+    case PhraseForm::FormAny: return true;
+    case PhraseForm::FormInvalid: return false;
+    }
+    return false;
+}
+
 std::optional<std::string> CheckQueryLimits(std::string_view query) {
     if (Trim(query).size() > MaxQueryBytes)
         return cp874::FromUtf8("คำค้นยาวเกิน ๒๕๕ ตัวอักษร จึงค้นไม่ได้ "

@@ -36,6 +36,9 @@ std::vector<std::string> SplitQuery(std::string_view query);
 PhraseForm ClassifyPhrase(std::string_view phrase);
 void StripStars(Phrase &phrase);
 
+// Whether a word of the word list is one the phrase asks for, by its form.
+bool WordMatches(std::string_view word, const Phrase &phrase);
+
 // Nothing when the query is within the limits of the phrase array and query buffer, otherwise
 // the message (Windows-874) that refuses it.
 std::optional<std::string> CheckQueryLimits(std::string_view query);

@@ -59,42 +59,6 @@ std::string PlaceMemberName(Collection collection, int volume) {
                                   : "ADAT" + canon::TwoDigits(volume) + ".SPD";
 }
 
-std::shared_ptr<const WordList> ReadWordList(std::string_view folder) {
-    static std::mutex mutex;
-    static std::shared_ptr<const WordList> last;
-    const auto bytes = lookupcache::FileBytes(JoinPath(folder, WordListFile));
-    const std::lock_guard lock(mutex);
-    if (last && last->bytes == bytes)
-        return last;
-    auto list = std::make_shared<WordList>();
-    list->bytes = bytes;
-    std::string_view text(*bytes);
-    text = text.substr(0, text.find('\0'));
-    list->words = SplitTextLines(text);
-    last = list;
-    return last;
-}
-
-std::vector<std::size_t> WordList::numbersOf(std::string_view word) const {
-    auto byWord = [this](std::uint32_t a, std::uint32_t b) {
-        const int order = words[a].compare(words[b]);
-        return order < 0 || (order == 0 && a < b);
-    };
-    // Sorted once per list, on the first exact lookup.
-    std::call_once(m_sortedOnce, [&] {
-        m_sorted.resize(words.size());
-        for (std::uint32_t i = 0; i < m_sorted.size(); ++i)
-            m_sorted[i] = i;
-        std::sort(m_sorted.begin(), m_sorted.end(), byWord);
-    });
-    auto first = std::partition_point(m_sorted.begin(), m_sorted.end(),
-                                      [&](std::uint32_t i) { return words[i] < word; });
-    std::vector<std::size_t> numbers;
-    for (; first != m_sorted.end() && words[*first] == word; ++first)
-        numbers.push_back(*first);
-    return numbers;
-}
-
 void AppendHitRecord(std::string &table, const HitRecord &record) {
     const auto offset = static_cast<std::uint32_t>(record.offset);
     const char bytes[HitRecordBytes] = {
@@ -109,14 +73,16 @@ HitRecord ReadHitRecord(std::string_view bytes, std::size_t at) {
 }
 
 std::array<std::int32_t, 256> ReadCharacterCounts(std::string_view folder, Collection collection) {
-    const std::string path = JoinPath(folder, CharacterCountsFile(collection));
-    const auto bytes = lookupcache::FileBytes(path);
-    if (bytes->size() < 1024)
-        throw DataError(path, "holds " + std::to_string(bytes->size()) +
-                                  " bytes; the character counts need 1024");
+    const ReadOnlyFile file(JoinPath(folder, CharacterCountsFile(collection)));
+    char raw[1024];
+    const std::size_t got = file.readAt(0, raw, sizeof raw);
+    if (got < sizeof raw)
+        throw DataError(file.path(),
+                        "holds " + std::to_string(got) + " bytes; the character counts need 1024");
+    const std::string_view bytes(raw, sizeof raw);
     std::array<std::int32_t, 256> counts{};
     for (std::size_t b = 0; b < counts.size(); ++b)
-        counts[b] = ReadI32(*bytes, 4 * b);
+        counts[b] = ReadI32(bytes, 4 * b);
     return counts;
 }
 
@@ -154,7 +120,7 @@ std::optional<PlaceRecord> LookUpPlace(std::string_view folder, Collection colle
     // The parsed table of the last volume asked, kept while its member bytes are unchanged.
     struct LastTable {
         std::string key;
-        std::shared_ptr<const std::string> member;
+        std::shared_ptr<const Bytes> member;
         std::vector<PlaceRecord> places;
     };
     static std::mutex mutex;
@@ -201,6 +167,8 @@ struct WordIndex::Files {
           store(JoinPath(folder, HitStoreFile(collection))) {}
     ReadOnlyFile index;
     ReadOnlyFile store;
+    Bytes packed;   // kept for the next list: it only grows
+    Bytes unpacked; // the same
 };
 
 WordIndex::WordIndex(std::string_view folder, Collection collection)
@@ -217,24 +185,52 @@ WordIndexEntry WordIndex::entry(std::size_t word) const {
     return {ReadI32(bytes, 0), ReadI32(bytes, 4), ReadI32(bytes, 8)};
 }
 
-std::vector<HitRecord> WordIndex::hits(const WordIndexEntry &entry) const {
+std::string_view WordIndex::unpack(const WordIndexEntry &entry) const {
     const ReadOnlyFile &store = m_files->store;
     const std::uint64_t unpacked = std::uint64_t(entry.hitCount) * HitRecordBytes;
     if (entry.hitCount <= 0 || entry.offset < 0 || entry.packedSize < 0 ||
         std::uint64_t(entry.offset) + std::uint64_t(entry.packedSize) > store.size() ||
         !uunpak::PlausibleUnpackedSize(std::uint64_t(entry.packedSize), unpacked))
         throw DataError(store.path(), "a word's hit list lies outside the file");
-    std::string packed(static_cast<std::size_t>(entry.packedSize), '\0');
-    store.readExactly(std::uint64_t(entry.offset), packed.data(), packed.size(),
+    const auto packedSize = static_cast<std::size_t>(entry.packedSize);
+    if (m_files->packed.size() < packedSize)
+        m_files->packed = Bytes(packedSize);
+    store.readExactly(std::uint64_t(entry.offset), m_files->packed.data(), packedSize,
                       "a word's hit list is cut short");
-    std::string bytes(unpacked, '\0');
-    const auto produced = uunpak::LzoDecompress(packed, bytes.data(), bytes.size());
-    if (!produced || *produced != bytes.size())
+    if (m_files->unpacked.size() < unpacked)
+        m_files->unpacked = Bytes(static_cast<std::size_t>(unpacked));
+    const auto produced =
+        uunpak::LzoDecompress(std::string_view(m_files->packed.data(), packedSize),
+                              m_files->unpacked.data(), static_cast<std::size_t>(unpacked));
+    if (!produced || *produced != unpacked)
         throw DataError(store.path(), "a word's hit list is damaged");
+    return std::string_view(m_files->unpacked.data(), static_cast<std::size_t>(unpacked));
+}
+
+std::vector<HitRecord> WordIndex::hits(const WordIndexEntry &entry) const {
+    const std::string_view bytes = unpack(entry);
     std::vector<HitRecord> records(static_cast<std::size_t>(entry.hitCount));
     for (std::size_t i = 0; i < records.size(); ++i)
         records[i] = ReadHitRecord(bytes, i * HitRecordBytes);
     return records;
+}
+
+std::int64_t WordIndex::appendHits(const WordIndexEntry &entry, std::optional<int> onlyVolume,
+                                   std::string &table) const {
+    const std::string_view bytes = unpack(entry);
+    // The store keeps records as the hit table does: all of them go over as they are.
+    if (!onlyVolume) {
+        table.append(bytes);
+        return entry.hitCount;
+    }
+    std::int64_t appended = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += HitRecordBytes) {
+        if (ReadU16(bytes, at) == *onlyVolume) {
+            table.append(bytes.substr(at, HitRecordBytes));
+            ++appended;
+        }
+    }
+    return appended;
 }
 
 } // namespace palora::searchproc

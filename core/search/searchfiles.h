@@ -2,7 +2,9 @@
 // counts and the place tables that map byte offsets of a volume text to items or pages.
 #pragma once
 
+#include "core/data/bytes.h"
 #include "core/data/canonvolume.h"
+#include "core/search/wordlist.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +19,6 @@ namespace palora::searchproc {
 
 using canon::Collection;
 
-inline constexpr const char *WordListFile = "DIC.SDB";
 inline constexpr std::size_t HitRecordBytes = 6;
 inline constexpr std::size_t WordIndexEntryBytes = 12;
 inline constexpr std::size_t PlaceRecordBytes = 10;
@@ -48,24 +49,11 @@ struct WordIndexEntry {
     std::int32_t packedSize = 0;
 };
 
-// The word list "DIC.SDB" as lines (a zero byte ends it), kept while the file is unchanged.
-struct WordList {
-    std::shared_ptr<const std::string> bytes;
-    std::vector<std::string_view> words; // views into bytes
-
-    // The numbers of the words equal to `word`, in list order.
-    std::vector<std::size_t> numbersOf(std::string_view word) const;
-
-private:
-    mutable std::once_flag m_sortedOnce;
-    mutable std::vector<std::uint32_t> m_sorted; // word numbers by word, then number
-};
-std::shared_ptr<const WordList> ReadWordList(std::string_view folder);
-
 void AppendHitRecord(std::string &table, const HitRecord &record);
 HitRecord ReadHitRecord(std::string_view bytes, std::size_t at);
 
-// 256 counts, one per byte value; throws DataError when the file cannot be read or is short.
+// 256 counts, one per byte value, from the file's first 1024 bytes; throws DataError when the
+// file cannot be read or is short.
 std::array<std::int32_t, 256> ReadCharacterCounts(std::string_view folder, Collection collection);
 
 // One volume's place table; a missing member gives an empty table.
@@ -85,7 +73,7 @@ std::optional<std::uint16_t> PlaceNumberOf(std::string_view folder, Collection c
 const std::vector<std::string> &VolumeLabels(Collection collection);
 std::string VolumeLabel(Collection collection, int volume); // the number itself past the table
 
-// The word index and hit store of a collection, open for a search.
+// The word index and hit store of a collection, open for a search (by one thread at a time).
 class WordIndex {
 public:
     WordIndex(std::string_view folder, Collection collection); // throws DataError
@@ -98,8 +86,15 @@ public:
     // The unpacked hit list of an entry with hits. Throws DataError naming the hit store when
     // the list lies outside it or does not unpack to exactly HitCount records.
     std::vector<HitRecord> hits(const WordIndexEntry &entry) const;
+    // Appends the entry's records (or those of one volume) to a hit table as they are stored,
+    // and gives how many it appended. Throws as hits() does.
+    std::int64_t appendHits(const WordIndexEntry &entry, std::optional<int> onlyVolume,
+                            std::string &table) const;
 
 private:
+    // The unpacked records, in a buffer kept for the next list.
+    std::string_view unpack(const WordIndexEntry &entry) const;
+
     struct Files;
     std::unique_ptr<Files> m_files;
 };

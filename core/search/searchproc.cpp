@@ -130,7 +130,7 @@ private:
     std::array<std::int32_t, 256> counts() const {
         return ReadCharacterCounts(m_request.searchFolder, m_request.collection);
     }
-    std::shared_ptr<const std::string> text(std::size_t index) const {
+    std::shared_ptr<const Bytes> text(std::size_t index) const {
         return VolumeText(m_request.searchFolder, m_request.collection, m_volumes[index]);
     }
 
@@ -166,49 +166,68 @@ private:
     std::vector<int> m_volumes;
 };
 
-bool WordMatches(std::string_view word, const Phrase &phrase) {
-    switch (phrase.form) {
-    case PhraseForm::FormWhole: return word == phrase.text;
-    case PhraseForm::FormBegins: return word.starts_with(phrase.text);
-    case PhraseForm::FormEnds: return word.ends_with(phrase.text);
-    case PhraseForm::FormContains: return word.find(phrase.text) != std::string_view::npos;
-    case PhraseForm::FormAny: return true;
-    case PhraseForm::FormInvalid: return false;
+// The index lookup's progress. It is told once the lookup is sure to find rows, so that a scan
+// after a lookup that found none starts on a bar that has not moved; then each time the whole
+// percent changes.
+class IndexProgress {
+public:
+    explicit IndexProgress(const std::function<void(int)> &tell) : m_tell(tell) {}
+    void answers() { m_answers = true; }
+    void set(double percent) {
+        const int value = static_cast<int>(percent);
+        if (m_tell && m_answers && value != m_told) {
+            m_told = value;
+            m_tell(value);
+        }
     }
-    return false;
-}
+
+private:
+    const std::function<void(int)> &m_tell;
+    bool m_answers = false;
+    int m_told = -1;
+};
 
 void Search::lookUpWordIndex(const Phrase &phrase) {
     const auto list = ReadWordList(m_request.searchFolder);
     const WordIndex index(m_request.searchFolder, m_request.collection);
     m_outcome.tablePath = tablePath(HitTableFile);
+    IndexProgress bar(m_request.indexProgress);
 
-    // A whole-word phrase can only be equal to words: those are looked up, not walked to.
-    std::vector<std::size_t> exact;
-    const bool whole = phrase.form == PhraseForm::FormWhole;
-    if (whole)
-        exact = list->numbersOf(phrase.text);
-    const std::size_t count = whole ? exact.size() : list->words.size();
+    struct Match {
+        std::string word;
+        WordIndexEntry entry;
+    };
+    std::vector<Match> matches;
+    std::int64_t hitsToRead = 0;
+    list->forEachMatch(
+        phrase,
+        [&](std::size_t number, std::string_view word) {
+            const WordIndexEntry entry = index.entry(number);
+            if (entry.hitCount <= 0)
+                return;
+            matches.push_back({std::string(word), entry});
+            hitsToRead += entry.hitCount;
+            // Over every volume each word with hits gives a row.
+            if (m_request.volumeChoice == AllVolumes)
+                bar.answers();
+        },
+        [&](double share) { bar.set(50 * share); });
+    bar.set(50);
+
+    const std::optional<int> onlyVolume = m_request.volumeChoice == AllVolumes
+                                              ? std::nullopt
+                                              : std::optional<int>(m_request.volumeChoice);
     std::string table;
-    for (std::size_t n = 0; n < count; ++n) {
-        const std::size_t wordNumber = whole ? exact[n] : n;
-        const std::string_view word = list->words[wordNumber];
-        if (word.size() < phrase.text.size() || !WordMatches(word, phrase))
-            continue;
-        const WordIndexEntry entry = index.entry(wordNumber);
-        if (entry.hitCount <= 0)
-            continue;
-        const std::vector<HitRecord> hits = index.hits(entry);
+    std::int64_t hitsRead = 0;
+    for (const Match &match : matches) {
         const auto before = static_cast<std::int64_t>(table.size());
-        std::int64_t written = 0;
-        for (const HitRecord &hit : hits) {
-            if (m_request.volumeChoice != AllVolumes && hit.volume != m_request.volumeChoice)
-                continue;
-            AppendHitRecord(table, hit);
-            ++written;
+        const std::int64_t written = index.appendHits(match.entry, onlyVolume, table);
+        if (written > 0) {
+            m_outcome.rowsAdded.push_back({match.word, written, before});
+            bar.answers();
         }
-        if (written > 0)
-            m_outcome.rowsAdded.push_back({std::string(word), written, before});
+        hitsRead += match.entry.hitCount;
+        bar.set(50 + 50 * static_cast<double>(hitsRead) / static_cast<double>(hitsToRead));
     }
     // Without rows the full scan follows and writes the table itself.
     if (!m_outcome.rowsAdded.empty())

@@ -36,6 +36,10 @@ struct SearchRequest {
     std::string searchFolder;          // the data root's "bible" folder
     std::string tablesFolder;          // where STAB.TMP / SSTAB.TMP are written
     std::function<void(int)> progress; // 0..100, on the caller's thread
+    // 0..100 while the word index answers a single phrase, once it is sure to find rows: the
+    // first half for the share of the word list passed, the second for the hit lists read.
+    // Apart from `progress`, which moves with the volumes scanned only.
+    std::function<void(int)> indexProgress;
     TextOrder order = ByteOrder;
 };
 

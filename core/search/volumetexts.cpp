@@ -21,13 +21,13 @@ FileCache &Texts() {
 
 } // namespace
 
-std::shared_ptr<const std::string> VolumeText(std::string_view searchFolder,
-                                              canon::Collection collection, int volume) {
+std::shared_ptr<const Bytes> VolumeText(std::string_view searchFolder, canon::Collection collection,
+                                        int volume) {
     const std::string archive =
         JoinPath(searchFolder, canon::ArchiveName(collection, canon::Kind::Text));
     const std::string member = canon::MemberName(collection, canon::Kind::Text, volume);
     return Texts().get(archive, archive + '\0' + member, [&] {
-        std::string text;
+        Bytes text;
         uunpak::UnpakMember(archive, member, text);
         return text;
     });

@@ -2,6 +2,7 @@
 // again reads no archive, and scanned volume by volume on every core.
 #pragma once
 
+#include "core/data/bytes.h"
 #include "core/data/canonvolume.h"
 
 #include <cstddef>
@@ -18,8 +19,8 @@ inline constexpr std::size_t DefaultTextCacheBytes = 256u << 20;
 
 // The whole text of a volume (empty when its member is missing); throws DataError when the
 // archive cannot be read.
-std::shared_ptr<const std::string> VolumeText(std::string_view searchFolder,
-                                              canon::Collection collection, int volume);
+std::shared_ptr<const Bytes> VolumeText(std::string_view searchFolder, canon::Collection collection,
+                                        int volume);
 
 // The memory the kept texts may take; 0 keeps none.
 void SetTextCacheBudget(std::size_t bytes);

@@ -12,6 +12,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/support/widgethelpers.h"
 #include "views/canonview.h"
+#include "views/searchresults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -433,6 +434,48 @@ TEST_F(SearchBox, ASearchOverEveryVolumePaintsTheBarAtEachStep) {
     const auto between = std::count_if(painted.values.begin(), painted.values.end(),
                                        [](int v) { return v > 0 && v < 100; });
     EXPECT_GE(between, 10) << "the bar moves in steps, one a volume";
+}
+
+// A search the word index answers paints the bar as it passes the word list and reads each
+// word's hits: it moves, and it ends full, though no volume is scanned.
+TEST_F(SearchBox, ASearchTheWordIndexAnswersMovesTheBarToTheEnd) {
+    struct PaintedValues : QObject {
+        std::vector<int> values;
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (event->type() == QEvent::Paint)
+                values.push_back(static_cast<QProgressBar *>(watched)->value());
+            return false;
+        }
+    };
+    const struct {
+        QString query;
+        int wordsFound;
+        long stepsBetween; // values painted above 0 and below 100, at least
+    } cases[] = {
+        {Found, 1, 1},      // one word, one hit list
+        {U("11*"), 11, 10}, // 11 and 110 to 119: a step a word
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        PaintedValues painted;
+        const auto dialog = open(c.query);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->pgbar1->installEventFilter(&painted);
+        search([&] { dialog->btnSearchClick(); });
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        const auto *results = qobject_cast<views::TfrmBodyHCNT *>(
+            main()->openBooks().windowAt(main()->openBooks().indexOf(views::SearchResultsKey)));
+        ASSERT_NE(results, nullptr);
+        const auto &browser = results->pnSearchResult->browser();
+        ASSERT_TRUE(browser.has_value());
+        EXPECT_EQ(browser->outcome().rowsAdded.size(), std::size_t(c.wordsFound));
+        ASSERT_FALSE(painted.values.empty());
+        EXPECT_TRUE(std::is_sorted(painted.values.begin(), painted.values.end()));
+        EXPECT_EQ(painted.values.back(), 100);
+        EXPECT_GE(std::count_if(painted.values.begin(), painted.values.end(),
+                                [](int v) { return v > 0 && v < 100; }),
+                  c.stepsBetween);
+    }
 }
 
 TEST_F(SearchBox, ACanonViewPresetsItsCollectionAndVolume) {

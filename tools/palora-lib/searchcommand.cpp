@@ -55,6 +55,19 @@ private:
     bool m_temporary = false;
 };
 
+// A search run once keeps no volume text: each is let go once it is scanned. The report after
+// it keeps the texts it shows lines of, as the reader would.
+class TextsLetGo {
+public:
+    TextsLetGo() : m_budget(TextCacheBudget()) { SetTextCacheBudget(0); }
+    ~TextsLetGo() { SetTextCacheBudget(m_budget); }
+    TextsLetGo(const TextsLetGo &) = delete;
+    TextsLetGo &operator=(const TextsLetGo &) = delete;
+
+private:
+    std::size_t m_budget;
+};
+
 struct Hit {
     int volume = 0;
     int number = 0; // same-place records only
@@ -173,7 +186,10 @@ int RunSearchCommand(const SearchCommand &command, std::ostream &out) {
     SearchRequest request = command.request;
     request.searchFolder = BibleFolder(command.library);
     request.tablesFolder = tables.path();
-    const SearchOutcome outcome = RunSearchRequest(request);
+    const SearchOutcome outcome = [&] {
+        const TextsLetGo letGo;
+        return RunSearchRequest(request);
+    }();
     SearchCommand shown = command;
     shown.request = request;
     if (command.json)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -130,6 +131,7 @@ TEST_F(ArchiveTest, ReadsWhatTheWriterPacks) {
         {"TDAT02.DAT", Tis("พระวินัยปิฎก\r\n")},
         {"TDAT03.DAT", ""},
         {"TDAT04.DAT", std::string(70000, 'a')}, // packs to far fewer bytes than it unpacks to
+        {"TDAT05.DAT", NoiseBytes(3u << 20, 6)}, // unpacks into huge pages
     };
     WriteArchive(dir / "W.PAK", members);
     for (const writer::ArchiveMember &member : members) {
@@ -138,7 +140,15 @@ TEST_F(ArchiveTest, ReadsWhatTheWriterPacks) {
         EXPECT_EQ(UnpakMember((dir / "W.PAK").string(), member.name, out),
                   static_cast<std::int32_t>(member.bytes.size()));
         EXPECT_EQ(out, member.bytes);
+        Bytes block;
+        EXPECT_EQ(UnpakMember((dir / "W.PAK").string(), member.name, block),
+                  static_cast<std::int32_t>(member.bytes.size()));
+        EXPECT_EQ(block.view(), member.bytes);
     }
+    Bytes untouched(3);
+    std::memcpy(untouched.data(), "old", 3);
+    EXPECT_EQ(UnpakMember((dir / "W.PAK").string(), "TDAT06.DAT", untouched), 0);
+    EXPECT_EQ(untouched.view(), "old");
 }
 
 TEST_F(ArchiveTest, ArchiveThatCannotBeOpenedNamesItsPath) {

@@ -422,6 +422,39 @@ TEST(SearchSingle, WordIndexHitsOnlyInOtherVolumesFallBackToTheScanOfTheChosenOn
     }
 }
 
+// The word index's own progress moves, up to 100, only when the index answers: a scan that
+// follows a lookup without rows starts on a bar that has not moved.
+TEST(SearchSingle, TheIndexProgressMovesOnlyWhenTheIndexAnswers) {
+    Fixture f = Fixture::Tipitaka(
+        {ItemVolume({"ชื่อ", "ธรรม ธรรมะ กาย"}), ItemVolume({"ชื่อ", "ธรรมะ พระธรรมคุณ"})});
+    const struct {
+        const char *query;
+        int volume;
+        bool indexAnswers;
+    } cases[] = {
+        {"ธรรม*", AllVolumes, true},
+        {"ธรรม*", 2, true}, // ธรรม has no hit in volume 2
+        {"กาย", 2, false},
+        {"รรมะ", AllVolumes, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " in " + std::to_string(c.volume));
+        SearchRequest r = f.request(c.query, c.volume);
+        std::vector<int> told;
+        r.indexProgress = [&](int value) { told.push_back(value); };
+        f.run(r);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        if (c.indexAnswers) {
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told.back(), 100);
+            EXPECT_TRUE(f.progress.empty());
+        } else {
+            EXPECT_TRUE(told.empty());
+            EXPECT_EQ(f.progress.front(), 0);
+        }
+    }
+}
+
 TEST(SearchSingle, IndexWordWithoutHitsInTheCollectionGivesNoRow) {
     // The word list is shared: ศีล has an entry in the Tipitaka index, with no hits.
     writer::Library library;
