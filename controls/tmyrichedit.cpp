@@ -125,6 +125,8 @@ void TMyRichEdit::ScrollToLine(int line) {
     bar->setValue(static_cast<int>(std::clamp<qint64>(target, bar->minimum(), bar->maximum())));
 }
 
+int TMyRichEdit::topLine() const { return firstVisibleBlock().blockNumber(); }
+
 void TMyRichEdit::NotifyPosition() {
     m_firstRow = cursorForPosition(QPoint(0, 0)).blockNumber();
     m_lastRow = cursorForPosition(QPoint(0, viewport()->height())).blockNumber();

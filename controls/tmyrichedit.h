@@ -68,6 +68,8 @@ public:
     // Lines under the top and the bottom edge of the text, as of the last NotifyPosition().
     int FirstRow() const { return m_firstRow; }
     int LastRow() const { return m_lastRow; }
+    // The line at the top of the view now, whether or not a notice has told of it yet.
+    int topLine() const;
     TCaretStatus CaretStatus() const;
     void setCaretStatus(TCaretStatus status);
 

@@ -10,6 +10,7 @@
 #include "platform/thaicodec.h"
 #include "platform/thaicollator.h"
 #include "shell/catalog.h"
+#include "shell/readermemory.h"
 #include "shell/searchbox.h"
 #include "views/canonview.h"
 #include "views/plainview.h"
@@ -185,12 +186,32 @@ void TfrmMain::RunRequest() {
         if (OpenBooks.isEmpty())
             UpdateMainPage();
     }
-    // The common ending.
-    if (!rememberedKey.isEmpty()) {
-        SearchText.clear();
-        OpenBooks.sort();
-        CurrentBook = OpenBooks.indexOf(rememberedKey);
+    endRequest(rememberedKey);
+}
+
+ReadingWindow *TfrmMain::openQuietly(RequestCode request) {
+    Request = request;
+    RequestArg = -1;
+    QString rememberedKey;
+    try {
+        dispatch(rememberedKey);
+    } catch (const DataError &) {
+        rememberedKey.clear();
+    } catch (const std::bad_alloc &) {
+        rememberedKey.clear();
     }
+    endRequest(rememberedKey);
+    return rememberedKey.isEmpty() ? nullptr : currentWindow();
+}
+
+// The common ending of every request.
+void TfrmMain::endRequest(const QString &rememberedKey) {
+    if (rememberedKey.isEmpty())
+        return;
+    SearchText.clear();
+    OpenBooks.sort();
+    CurrentBook = OpenBooks.indexOf(rememberedKey);
+    rememberChange();
 }
 
 void TfrmMain::dispatch(QString &rememberedKey) {
@@ -319,6 +340,7 @@ void TfrmMain::dispatch(QString &rememberedKey) {
         const std::string text = chant::ReadChantBook(root, *book);
         auto *view = new views::TfrmBodyHNCNT(this, this);
         placeNew(view);
+        view->BookCode = Request;
         const QString key = QString::number(Request) + ChantKeySuffix(index);
         CurrentBook = OpenBooks.add(key, view);
         view->BookKey = key;

@@ -10,6 +10,7 @@
 #include "shell/greetings.h"
 #include "shell/mainmenu.h"
 #include "shell/msgbox.h"
+#include "shell/readermemory.h"
 #include "shell/searchbox.h"
 #include "shell/viewnames.h"
 
@@ -94,6 +95,8 @@ TfrmMain::TfrmMain(const QString &appPath, QWidget *parent)
     m_timer2.setSingleShot(true);
     connect(&m_timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
 
+    m_memory = std::make_unique<ReaderMemory>(this);
+
     // Every key passes the main window first; every hint shows in its status line.
     qApp->installEventFilter(this);
 }
@@ -103,6 +106,8 @@ TfrmMain::~TfrmMain() {
     // The reading windows go first: they may still ask things of this window as they go.
     for (int i = OpenBooks.count() - 1; i >= 0; --i)
         delete OpenBooks.windowAt(i);
+    // What the windows told the memory as they went is not the user's doing.
+    m_memory.reset();
 }
 
 std::string TfrmMain::appPathBytes() const { return QFile::encodeName(AppPath).toStdString(); }
@@ -219,8 +224,10 @@ void TfrmMain::Timer1Timer() {
         ShowPreface(true);
     if (platform::ShowIntroSetting().get())
         ShowIntro(true);
+    m_memory->reopen();
     m_startupDone = true;
     UpdateMainPage();
+    emit startupFinished();
 }
 
 void TfrmMain::Timer2Timer() { imgTitleBannerClick(); }
@@ -275,6 +282,7 @@ void TfrmMain::imgTitleBannerClick() {
 bool TfrmMain::ConfirmExit() { return AskToQuit(this); }
 
 void TfrmMain::QuitProgram() {
+    m_memory->save();
     CanQuit = true;
     m_quitRequested = true;
     m_timer1.stop();
@@ -360,6 +368,7 @@ void TfrmMain::openSearch(const QString &selectedText, RequestCode bookCode, int
 
 void TfrmMain::showOpenBooks(ReadingWindow *owner, bool sortFirst) {
     RunBookSwitch(this, owner, sortFirst);
+    rememberChange();
 }
 
 void TfrmMain::bookClosing(ReadingWindow *window) {
@@ -368,6 +377,15 @@ void TfrmMain::bookClosing(ReadingWindow *window) {
     OpenBooks.removeAt(OpenBooks.indexOf(window->BookKey));
     UpdateMainPage();
     SearchText.clear();
+    rememberChange();
+}
+
+void TfrmMain::positionChanged(ReadingWindow *) { rememberChange(); }
+
+void TfrmMain::rememberChange() {
+    // Windows that go after the main window's own end tell no change.
+    if (m_memory)
+        m_memory->changed();
 }
 
 bool TfrmMain::pageShown() const { return m_page->isVisible(); }

@@ -15,9 +15,12 @@
 
 class QKeyEvent;
 
+#include <memory>
 #include <string>
 
 namespace palora::shell {
+
+class ReaderMemory;
 
 class TfrmMain : public QWidget, public views::ReaderHost, public guide::GuideHost {
     Q_OBJECT
@@ -67,6 +70,9 @@ public:
     void RunRequest();
     // Sets the request and runs it.
     void RunRequest(RequestCode request, int argument = -1);
+    // Opens the book of `request` at its start, as RunRequest does, but tells no error: the
+    // window of the book, or nullptr when it could not be opened.
+    ReadingWindow *openQuietly(RequestCode request);
     void UpdateMainPage();
     void ShowPreface(bool atStartup);
     void ShowIntro(bool atStartup);
@@ -104,6 +110,7 @@ public:
     void setSearchText(const QString &text) override { SearchText = text; }
     void showOpenBooks(ReadingWindow *owner, bool sortFirst) override;
     void bookClosing(ReadingWindow *window) override;
+    void positionChanged(ReadingWindow *window) override;
 
     // What the guide asks of the program.
     QWidget *guideOwner() override { return this; }
@@ -113,10 +120,15 @@ public:
     void guideClosed() override;
 
     bool quitRequested() const { return m_quitRequested; }
+    // The open books remembered between sessions.
+    ReaderMemory &memory() const { return *m_memory; }
 
 signals:
     // The main menu is on screen (its modal run has begun).
     void mainMenuShown();
+    // The start-up is over: the greetings were shown and the remembered books opened (the main
+    // menu, when no book is open, follows).
+    void startupFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -137,6 +149,8 @@ private:
     // What paintEvent paints at `area`, `scale` times as many pixels each way.
     QImage surface(const QRect &area, int scale) const;
     void dispatch(QString &rememberedKey); // the branches; throws DataError
+    void endRequest(const QString &rememberedKey);
+    void rememberChange();
 
     QString AppPath;
     OpenBookList OpenBooks;
@@ -167,6 +181,7 @@ private:
     } m_keyActedOn;
     bool m_startupScheduled = false;
     bool m_startupDone = false;
+    std::unique_ptr<ReaderMemory> m_memory;
 };
 
 } // namespace palora::shell

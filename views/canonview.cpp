@@ -19,6 +19,7 @@
 #include "views/printing.h"
 #include "views/readerhost.h"
 #include "views/searchresults.h"
+#include "views/textplaces.h"
 #include "views/viewparts.h"
 
 #include <QAction>
@@ -157,6 +158,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     });
 
     connect(reBody, &controls::TMyRichEdit::vScroll, this, &TfrmBodyHCNT::reBodyVScroll);
+    reportPlaceChanges(reBody);
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHCNT::reBodySelectionChange);
     connect(btnCopyText, &QToolButton::clicked, reBody, &QPlainTextEdit::copy);
     connect(pimCopy, &QAction::triggered, reBody, &QPlainTextEdit::copy);
@@ -351,6 +353,25 @@ void TfrmBodyHCNT::readerKey(controls::ReaderKeyAction action) {
 }
 
 int TfrmBodyHCNT::firstVisibleLine() const { return reBody->FirstRow(); }
+
+std::optional<places::Place> TfrmBodyHCNT::place() const {
+    if (reBody->document()->isEmpty())
+        return std::nullopt;
+    places::Place place;
+    // The results view shows a volume of the searched collection; a single book is the one
+    // book of its collection.
+    const bool results = collection() == SearchCollectionCode;
+    const bool volumes = collection() == TipitakaCollection || collection() == AtthakathaCollection;
+    place.book = {shownCollection(), results || volumes ? volume() - 1 : 0};
+    place.searchResults = results;
+    place.line = reBody->topLine();
+    place.selection = SelectionIn(*reBody);
+    return place;
+}
+
+bool TfrmBodyHCNT::showPlace(const places::Place &place) {
+    return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
 
 void TfrmBodyHCNT::reBodyVScroll() {
     if (reBody->document()->isEmpty())

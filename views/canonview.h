@@ -85,6 +85,8 @@ public:
     void pressPrint() override;
     void focusText() override;
     void readerKey(controls::ReaderKeyAction action) override;
+    std::optional<places::Place> place() const override;
+    bool showPlace(const places::Place &place) override;
     void btnPrintClick();
     void pimSelPrintClick();
 

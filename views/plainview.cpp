@@ -5,6 +5,7 @@
 #include "platform/thaicodec.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
+#include "views/textplaces.h"
 #include "views/viewparts.h"
 
 #include <QPrinter>
@@ -49,6 +50,7 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     });
 
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHNCNT::reBodySelectionChange);
+    reportPlaceChanges(reBody);
     connect(btnCopyText, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCopyTextClick);
     connect(pimCopy, &QAction::triggered, this, &TfrmBodyHNCNT::btnCopyTextClick);
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
@@ -130,5 +132,19 @@ void TfrmBodyHNCNT::pimSelPrintClick() {
 }
 
 void TfrmBodyHNCNT::focusText() { reBody->setFocus(); }
+
+std::optional<places::Place> TfrmBodyHNCNT::place() const {
+    if (reBody->document()->isEmpty())
+        return std::nullopt;
+    places::Place place;
+    place.book = {CollectionOf(BookCode), IndexOf(BookCode)};
+    place.line = reBody->topLine();
+    place.selection = SelectionIn(*reBody);
+    return place;
+}
+
+bool TfrmBodyHNCNT::showPlace(const places::Place &place) {
+    return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
 
 } // namespace palora::views

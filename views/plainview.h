@@ -4,6 +4,7 @@
 
 #include "views/printing.h"
 #include "views/readingwindow.h"
+#include "views/requestcode.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,9 +28,14 @@ public:
     // The book's Windows-874 text.
     void loadText(std::string_view bytes);
 
+    // The request that opened the book: the chant collection and the book's index.
+    RequestCode BookCode = 0;
+
     void pressBookSwitch() override;
     void pressPrint() override;
     void focusText() override;
+    std::optional<places::Place> place() const override;
+    bool showPlace(const places::Place &place) override;
     void PopupMenu1Popup();
     void btnPrintClick();
     void pimSelPrintClick();

@@ -35,6 +35,8 @@ public:
     virtual void showError(const QString &what, const QString &detail) = 0;
     // `window` closes: it leaves the open books, and its partner or the main menu comes back.
     virtual void bookClosing(ReadingWindow *window) = 0;
+    // The user moved in `window` (scrolled, selected): what the program remembers follows.
+    virtual void positionChanged(ReadingWindow *window) = 0;
 };
 
 } // namespace palora::views

@@ -4,9 +4,16 @@
 #pragma once
 
 #include "controls/readerkeys.h"
+#include "core/places/place.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <optional>
+
+namespace palora::controls {
+class TMyRichEdit;
+}
 
 namespace palora::views {
 
@@ -40,11 +47,20 @@ public:
     // One of the reader's keys beyond the function keys, pressed inside this window.
     virtual void readerKey(controls::ReaderKeyAction) {}
 
+    // Where the reader is in this window: the book, the top line and the selection; nothing
+    // while the window shows no text of a book.
+    virtual std::optional<places::Place> place() const { return std::nullopt; }
+    // Shows the line and selection of `place` (its book is this window's). A line the text does
+    // not have shows the text from its start: false then.
+    virtual bool showPlace(const places::Place &) { return false; }
+
     // The closing protocol: the program takes the window out of its books, then it closes.
     void btnCloseClick();
 
 protected:
     ReaderHost &host() const { return *m_host; }
+    // Tells the host of every scroll and selection of `text`.
+    void reportPlaceChanges(controls::TMyRichEdit *text);
 
 private:
     ReaderHost *m_host;

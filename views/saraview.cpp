@@ -10,6 +10,8 @@
 #include "platform/thaicodec.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
+#include "views/requestcode.h"
+#include "views/textplaces.h"
 #include "views/viewparts.h"
 
 #include <QApplication>
@@ -187,6 +189,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     list->chose = [this] { lsbWordClick(); };
     connect(edWord, &QLineEdit::textChanged, this, &TfrmSara::edWordChange);
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmSara::reBodySelectionChange);
+    reportPlaceChanges(reBody);
     connect(Copy1, &QAction::triggered, this, &TfrmSara::Copy1Click);
     connect(pimCopy, &QAction::triggered, this, &TfrmSara::pimCopyClick);
     // A copy button that is enabled by a selection and then did nothing would puzzle: it
@@ -416,5 +419,20 @@ void TfrmSara::printArticle(RangeChoice::Kind range) {
 }
 
 void TfrmSara::focusText() { reBody->setFocus(); }
+
+std::optional<places::Place> TfrmSara::place() const {
+    const int headword = selectedHeadword();
+    if (headword < 0 || reBody->document()->isEmpty())
+        return std::nullopt;
+    places::Place place;
+    place.book = {EncyclopediaCollection, headword};
+    place.line = reBody->topLine();
+    place.selection = SelectionIn(*reBody);
+    return place;
+}
+
+bool TfrmSara::showPlace(const places::Place &place) {
+    return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
 
 } // namespace palora::views

@@ -56,6 +56,9 @@ public:
     void btnPrintClick();
     void pimSelPrintClick();
     void focusText() override;
+    // The place of the article shown; its book names the headword.
+    std::optional<places::Place> place() const override;
+    bool showPlace(const places::Place &place) override;
 
     QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
