@@ -19,6 +19,10 @@ const std::vector<ReaderKey> &ReaderKeys() {
          QStringLiteral("พิมพ์หมายเลขหน้าที่จะไป"),
          {{ReaderKeyAction::GoToPage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}}},
         {QStringLiteral("Esc"), QStringLiteral("ในช่องหมายเลข: ยกเลิก ไม่ไปไหน"), {}},
+        {QStringLiteral("Alt+←  Alt+→"),
+         QStringLiteral("ย้อนกลับไปยังที่อ่านก่อนกระโดดไป / ไปข้างหน้าอีกครั้ง (ข้ามเล่มได้)"),
+         {{ReaderKeyAction::Back, QKeySequence(Qt::ALT | Qt::Key_Left)},
+          {ReaderKeyAction::Forward, QKeySequence(Qt::ALT | Qt::Key_Right)}}},
     };
     return keys;
 }

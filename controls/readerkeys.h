@@ -15,6 +15,8 @@ enum class ReaderKeyAction {
     PreviousHit, // and the one before
     GoToItem,    // open the item box (the page box where a book has no items)
     GoToPage,    // open the page box
+    Back,        // back to where the last jump left, across books
+    Forward,     // and forward again
 };
 
 struct ReaderKey {

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include <memory>
@@ -117,6 +118,8 @@ void RunSearch(TfrmMain &main, QString &rememberedKey) {
         return;
     }
     TakeOverHitTables(outcome);
+    // Found: the results are a jump from where the reader was.
+    main.jumpFrom(main.currentWindow());
     main.setSearchTogether(together);
     main.setSearchCollection(atthakatha ? AtthakathaCollection : TipitakaCollection);
 
@@ -190,6 +193,7 @@ void TfrmMain::RunRequest() {
 }
 
 ReadingWindow *TfrmMain::openQuietly(RequestCode request) {
+    const QScopedValueRollback<bool> noJump(m_recordJumps, false);
     Request = request;
     RequestArg = -1;
     QString rememberedKey;
@@ -241,6 +245,9 @@ void TfrmMain::dispatch(QString &rememberedKey) {
         RunSearch(*this, rememberedKey);
         return;
     }
+    // Opening a book, or bringing one forward, is a jump from where the reader is.
+    if (places::IsBookCollection(collection) && Request != CatalogRequest)
+        jumpFrom(currentWindow());
     if (collection == TipitakaCollection || collection == AtthakathaCollection) {
         SearchCollection = collection;
         const canon::Collection which = CanonOf(collection);

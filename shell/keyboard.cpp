@@ -58,4 +58,13 @@ void TfrmMain::FormKeyDown(int key) {
     }
 }
 
+void TfrmMain::programKey(controls::ReaderKeyAction action, ReadingWindow *) {
+    using controls::ReaderKeyAction;
+    switch (action) {
+    case ReaderKeyAction::Back: goBack(); break;
+    case ReaderKeyAction::Forward: goForward(); break;
+    default: break;
+    }
+}
+
 } // namespace palora::shell

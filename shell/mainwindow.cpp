@@ -382,6 +382,13 @@ void TfrmMain::bookClosing(ReadingWindow *window) {
 
 void TfrmMain::positionChanged(ReadingWindow *) { rememberChange(); }
 
+void TfrmMain::jumpFrom(ReadingWindow *window) {
+    if (!m_recordJumps || window == nullptr)
+        return;
+    if (const std::optional<places::Place> place = window->place())
+        m_jumps.leave(*place);
+}
+
 void TfrmMain::rememberChange() {
     // Windows that go after the main window's own end tell no change.
     if (m_memory)

@@ -3,6 +3,7 @@
 // which the windows hand requests to each other.
 #pragma once
 
+#include "core/places/jumphistory.h"
 #include "guide/guidehost.h"
 #include "shell/openbooks.h"
 #include "shell/viewnames.h"
@@ -111,6 +112,13 @@ public:
     void showOpenBooks(ReadingWindow *owner, bool sortFirst) override;
     void bookClosing(ReadingWindow *window) override;
     void positionChanged(ReadingWindow *window) override;
+    void jumpFrom(ReadingWindow *window) override;
+    void programKey(controls::ReaderKeyAction action, ReadingWindow *window) override;
+
+    // Back to where the last jump left, and forward again, across books (Alt+Left, Alt+Right).
+    void goBack();
+    void goForward();
+    const places::JumpHistory &jumps() const { return m_jumps; }
 
     // What the guide asks of the program.
     QWidget *guideOwner() override { return this; }
@@ -151,6 +159,8 @@ private:
     void dispatch(QString &rememberedKey); // the branches; throws DataError
     void endRequest(const QString &rememberedKey);
     void rememberChange();
+    // Shows `place`: its window brought forward or its book opened, at its line and selection.
+    void goTo(const std::optional<places::Place> &place);
 
     QString AppPath;
     OpenBookList OpenBooks;
@@ -182,6 +192,10 @@ private:
     bool m_startupScheduled = false;
     bool m_startupDone = false;
     std::unique_ptr<ReaderMemory> m_memory;
+    places::JumpHistory m_jumps;
+    // Off while the program itself moves the reader (going back, reopening): no jump of the
+    // user's.
+    bool m_recordJumps = true;
 };
 
 } // namespace palora::shell

@@ -349,6 +349,7 @@ void TfrmBodyHCNT::readerKey(controls::ReaderKeyAction action) {
         if (!stPage->isHidden() && stPage->isEnabled())
             stPageClick();
         break;
+    default: ReadingWindow::readerKey(action); break;
     }
 }
 
@@ -362,7 +363,13 @@ std::optional<places::Place> TfrmBodyHCNT::place() const {
     // book of its collection.
     const bool results = collection() == SearchCollectionCode;
     const bool volumes = collection() == TipitakaCollection || collection() == AtthakathaCollection;
-    place.book = {shownCollection(), results || volumes ? volume() - 1 : 0};
+    // The results view may have chosen the next volume before showing its text.
+    const int shown = !results                    ? volume()
+                      : pnSearchResult != nullptr ? pnSearchResult->loadedVolume()
+                                                  : 0;
+    if (shown <= 0)
+        return std::nullopt;
+    place.book = {shownCollection(), results || volumes ? shown - 1 : 0};
     place.searchResults = results;
     place.line = reBody->topLine();
     place.selection = SelectionIn(*reBody);
@@ -449,6 +456,7 @@ void TfrmBodyHCNT::btnContentOpenClick() {
     }
     if (ChosenHeading < 0)
         return;
+    host().jumpFrom(this);
     positionAtHeading(ChosenHeading);
     reBody->setFocus();
 }
@@ -616,6 +624,7 @@ void TfrmBodyHCNT::jumpToItem() {
         return;
     }
     const int itemNumber = *item;
+    host().jumpFrom(this);
     stNum->setText(ThaiNumber(itemNumber));
     stNum->show();
     goToLine(first);
@@ -645,6 +654,7 @@ void TfrmBodyHCNT::jumpToPage() {
             edPage, QStringLiteral("ไม่มีหน้า %1 ในเล่มนี้%2").arg(ThaiNumber(page), pageRangeText()));
         return;
     }
+    host().jumpFrom(this);
     stPage->setText(ThaiNumber(page));
     stPage->show();
     // Page 1 is reached even when its record gives no line: the top of the text.

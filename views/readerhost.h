@@ -2,6 +2,7 @@
 // itself to every reading window it makes; the views know nothing else of the program.
 #pragma once
 
+#include "controls/readerkeys.h"
 #include "views/requestcode.h"
 
 #include <QString>
@@ -37,6 +38,11 @@ public:
     virtual void bookClosing(ReadingWindow *window) = 0;
     // The user moved in `window` (scrolled, selected): what the program remembers follows.
     virtual void positionChanged(ReadingWindow *window) = 0;
+    // `window` is about to jump within its text (an item or page typed, a heading, a hit): where
+    // it is now joins the way back.
+    virtual void jumpFrom(ReadingWindow *window) = 0;
+    // One of the reader's keys that act on the program (back, forward, ...), pressed in `window`.
+    virtual void programKey(controls::ReaderKeyAction action, ReadingWindow *window) = 0;
 };
 
 } // namespace palora::views

@@ -21,6 +21,10 @@ QString DisplayNameOfKey(const QString &key) {
     return bar < 0 ? key : key.mid(bar + 1);
 }
 
+void ReadingWindow::readerKey(controls::ReaderKeyAction action) {
+    m_host->programKey(action, this);
+}
+
 void ReadingWindow::reportPlaceChanges(controls::TMyRichEdit *text) {
     connect(text, &controls::TMyRichEdit::vScroll, this, [this] { m_host->positionChanged(this); });
     connect(text, &QPlainTextEdit::selectionChanged, this,

@@ -44,8 +44,9 @@ public:
     virtual void pressClose() { btnCloseClick(); }
     // Brings the window forward and gives its text the focus.
     virtual void focusText() { setFocus(); }
-    // One of the reader's keys beyond the function keys, pressed inside this window.
-    virtual void readerKey(controls::ReaderKeyAction) {}
+    // One of the reader's keys beyond the function keys, pressed inside this window; the keys
+    // of the program go on to the host.
+    virtual void readerKey(controls::ReaderKeyAction action);
 
     // Where the reader is in this window: the book, the top line and the selection; nothing
     // while the window shows no text of a book.

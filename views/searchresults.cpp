@@ -209,6 +209,7 @@ void SearchResultsPanel::pnBottomResize() {
 void SearchResultsPanel::emptyText() {
     VolumeShown = false;
     m_text.clear();
+    m_loadedVolume = 0;
     m_view->reBody->clearMarks();
     m_view->reBody->loadWindows874Text({});
 }
@@ -337,9 +338,11 @@ bool SearchResultsPanel::loadCurrentVolume() {
     try {
         m_text = canon::ReadText(BibleFolder(m_host->libraryFolder()), which, CurrentVolume());
         m_view->reBody->loadWindows874Text(m_text);
+        m_loadedVolume = CurrentVolume();
         m_view->lbBookName->setText(volumeName());
     } catch (const DataError &error) {
         m_text.clear();
+        m_loadedVolume = 0;
         reportError(error);
         return false;
     }
@@ -358,6 +361,7 @@ void SearchResultsPanel::markHits() {
 }
 
 void SearchResultsPanel::selectHit(std::int32_t offset) {
+    m_host->jumpFrom(m_view);
     controls::TMyRichEdit *text = m_view->reBody;
     text->ScrollToLine(text->lineOfByte(std::size_t(offset)));
     QApplication::processEvents();
@@ -369,6 +373,8 @@ void SearchResultsPanel::ShowHit(Sender sender) {
     if (chosen < 0 || !m_browser)
         return;
     const std::int64_t count = placeCount();
+    // Where the reader was, before a volume is loaded over it.
+    m_host->jumpFrom(m_view);
     m_browser->SetCurrentPlace(cbxWords->currentText().toInt());
     HitInPlace = sender == Sender::Prev ? int(count) : 1;
     stAllFound->setText(QStringLiteral("มีจำนวน %1 ตำแหน่ง").arg(count));

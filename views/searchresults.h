@@ -88,6 +88,8 @@ public:
     QString volumeName() const;
     // Loads CurrentVolume into the text view; false when it cannot be read.
     bool loadCurrentVolume();
+    // The volume whose text the view shows, or 0.
+    int loadedVolume() const { return m_loadedVolume; }
 
     QWidget *pnSearchTop = nullptr;
     QToolButton *btnShowSearchResult = nullptr;
@@ -127,6 +129,7 @@ private:
     bool m_atthakatha = false;
     std::vector<searchproc::VolumeTally> m_volumes;
     std::string m_text; // the volume text while VolumeShown
+    int m_loadedVolume = 0;
 };
 
 } // namespace palora::views
