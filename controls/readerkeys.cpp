@@ -23,6 +23,9 @@ const std::vector<ReaderKey> &ReaderKeys() {
          QStringLiteral("ย้อนกลับไปยังที่อ่านก่อนกระโดดไป / ไปข้างหน้าอีกครั้ง (ข้ามเล่มได้)"),
          {{ReaderKeyAction::Back, QKeySequence(Qt::ALT | Qt::Key_Left)},
           {ReaderKeyAction::Forward, QKeySequence(Qt::ALT | Qt::Key_Right)}}},
+        {QStringLiteral("Ctrl+Shift+C"),
+         QStringLiteral("คัดลอกข้อความที่เลือกไว้พร้อมที่มา (เล่ม หน้า ข้อ)"),
+         {{ReaderKeyAction::CopyWithReference, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},
     };
     return keys;
 }

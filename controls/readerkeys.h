@@ -11,12 +11,13 @@
 namespace palora::controls {
 
 enum class ReaderKeyAction {
-    NextHit,     // the search results: the next hit
-    PreviousHit, // and the one before
-    GoToItem,    // open the item box (the page box where a book has no items)
-    GoToPage,    // open the page box
-    Back,        // back to where the last jump left, across books
-    Forward,     // and forward again
+    NextHit,           // the search results: the next hit
+    PreviousHit,       // and the one before
+    GoToItem,          // open the item box (the page box where a book has no items)
+    GoToPage,          // open the page box
+    Back,              // back to where the last jump left, across books
+    Forward,           // and forward again
+    CopyWithReference, // copy the selection followed by its reference
 };
 
 struct ReaderKey {

@@ -15,6 +15,7 @@
 #include "platform/fontmap.h"
 #include "platform/thaicodec.h"
 #include "views/booktables.h"
+#include "views/citation.h"
 #include "views/contentpicker.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
@@ -144,6 +145,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     N4 = PopupMenu1->addAction(QStringLiteral("ค้นหา"));
     PopupMenu1->addSeparator();
     pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimCopyWithReference = PopupMenu1->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
     pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
@@ -162,6 +164,8 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHCNT::reBodySelectionChange);
     connect(btnCopyText, &QToolButton::clicked, reBody, &QPlainTextEdit::copy);
     connect(pimCopy, &QAction::triggered, reBody, &QPlainTextEdit::copy);
+    connect(pimCopyWithReference, &QAction::triggered, this,
+            &TfrmBodyHCNT::pimCopyWithReferenceClick);
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
     // Tab leaves the read-only text for the result lists and back.
     reBody->setTabChangesFocus(true);
@@ -349,6 +353,7 @@ void TfrmBodyHCNT::readerKey(controls::ReaderKeyAction action) {
         if (!stPage->isHidden() && stPage->isEnabled())
             stPageClick();
         break;
+    case ReaderKeyAction::CopyWithReference: pimCopyWithReferenceClick(); break;
     default: ReadingWindow::readerKey(action); break;
     }
 }
@@ -674,10 +679,23 @@ void TfrmBodyHCNT::reBodySelectionChange() {
 void TfrmBodyHCNT::PopupMenu1Popup() {
     const bool selection = reBody->textCursor().hasSelection();
     pimCopy->setEnabled(selection);
+    pimCopyWithReference->setEnabled(selection);
     pimSelPrint->setEnabled(pimCopy->isEnabled());
     imnLink->setVisible(compareShown());
     // The item reads as the compare button's hint, which says which way it goes.
     imnLink->setText(btnT_ASwitch->toolTip());
+}
+
+void TfrmBodyHCNT::pimCopyWithReferenceClick() {
+    if (!reBody->textCursor().hasSelection())
+        return;
+    const auto [first, last] = SelectedLines(*reBody);
+    const QString name = pnSearchResult != nullptr ? pnSearchResult->volumeName() : bookName();
+    try {
+        CopyWithCitation(*reBody, CanonCitation(shownBook(), shownCollection(), name, first, last));
+    } catch (const DataError &error) {
+        reportTableError(error);
+    }
 }
 
 // The canon view does not sort: the list is in order after every request.

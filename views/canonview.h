@@ -89,6 +89,8 @@ public:
     bool showPlace(const places::Place &place) override;
     void btnPrintClick();
     void pimSelPrintClick();
+    // The selection, a blank line and its reference (volume, pages, items) to the clipboard.
+    void pimCopyWithReferenceClick();
 
     // Parts other windows and tests reach.
     QLabel *lbBookName = nullptr;
@@ -108,6 +110,7 @@ public:
     QAction *imnLink = nullptr;
     QAction *N4 = nullptr;
     QAction *pimCopy = nullptr;
+    QAction *pimCopyWithReference = nullptr;
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
     SearchResultsPanel *pnSearchResult = nullptr; // only in the search-results view

@@ -3,6 +3,7 @@
 #include "controls/menulooks.h"
 #include "controls/tmyrichedit.h"
 #include "platform/thaicodec.h"
+#include "views/citation.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
 #include "views/textplaces.h"
@@ -36,6 +37,7 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimCopyWithReference = PopupMenu1->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
     pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
@@ -53,6 +55,8 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     reportPlaceChanges(reBody);
     connect(btnCopyText, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCopyTextClick);
     connect(pimCopy, &QAction::triggered, this, &TfrmBodyHNCNT::btnCopyTextClick);
+    connect(pimCopyWithReference, &QAction::triggered, this,
+            &TfrmBodyHNCNT::pimCopyWithReferenceClick);
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCloseClick);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
@@ -87,7 +91,20 @@ void TfrmBodyHNCNT::btnCopyTextClick() {
 
 void TfrmBodyHNCNT::PopupMenu1Popup() {
     pimCopy->setEnabled(reBody->textCursor().hasSelection());
+    pimCopyWithReference->setEnabled(pimCopy->isEnabled());
     pimSelPrint->setEnabled(pimCopy->isEnabled());
+}
+
+void TfrmBodyHNCNT::pimCopyWithReferenceClick() {
+    if (reBody->textCursor().hasSelection())
+        CopyWithCitation(*reBody, ChantCitation(DisplayNameOfKey(BookKey)));
+}
+
+void TfrmBodyHNCNT::readerKey(controls::ReaderKeyAction action) {
+    if (action == controls::ReaderKeyAction::CopyWithReference)
+        pimCopyWithReferenceClick();
+    else
+        ReadingWindow::readerKey(action);
 }
 
 void TfrmBodyHNCNT::pressBookSwitch() { host().showOpenBooks(this, true); }

@@ -36,7 +36,10 @@ public:
     void focusText() override;
     std::optional<places::Place> place() const override;
     bool showPlace(const places::Place &place) override;
+    void readerKey(controls::ReaderKeyAction action) override;
     void PopupMenu1Popup();
+    // The selection, a blank line and the book's title to the clipboard.
+    void pimCopyWithReferenceClick();
     void btnPrintClick();
     void pimSelPrintClick();
 
@@ -48,6 +51,7 @@ public:
     QToolButton *btnBookSwitch = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *pimCopy = nullptr;
+    QAction *pimCopyWithReference = nullptr;
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
 

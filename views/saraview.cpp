@@ -8,6 +8,7 @@
 #include "core/data/saraproc.h"
 #include "platform/fontmap.h"
 #include "platform/thaicodec.h"
+#include "views/citation.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
 #include "views/requestcode.h"
@@ -170,6 +171,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     imnAlign = PopupMenu1->addAction(QStringLiteral("ชิดขอบซ้าย"));
     PopupMenu2 = new QMenu(this);
     pimCopy = PopupMenu2->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimCopyWithReference = PopupMenu2->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
     pimSelPrint = PopupMenu2->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     N3 = PopupMenu2->addSeparator();
     N4 = PopupMenu2->addAction(QStringLiteral("ชิดขอบขวา"));
@@ -192,6 +194,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     reportPlaceChanges(reBody);
     connect(Copy1, &QAction::triggered, this, &TfrmSara::Copy1Click);
     connect(pimCopy, &QAction::triggered, this, &TfrmSara::pimCopyClick);
+    connect(pimCopyWithReference, &QAction::triggered, this, &TfrmSara::pimCopyWithReferenceClick);
     // A copy button that is enabled by a selection and then did nothing would puzzle: it
     // copies as the menu item does.
     connect(btnCopy, &QToolButton::clicked, this, &TfrmSara::pimCopyClick);
@@ -367,8 +370,22 @@ void TfrmSara::Copy1Click() {
 
 void TfrmSara::pimCopyClick() { reBody->copy(); }
 
+void TfrmSara::pimCopyWithReferenceClick() {
+    const int row = selectedHeadword();
+    if (row >= 0 && reBody->textCursor().hasSelection())
+        CopyWithCitation(*reBody, EncyclopediaCitation(lsbWord->item(row)->text()));
+}
+
+void TfrmSara::readerKey(controls::ReaderKeyAction action) {
+    if (action == controls::ReaderKeyAction::CopyWithReference)
+        pimCopyWithReferenceClick();
+    else
+        ReadingWindow::readerKey(action);
+}
+
 void TfrmSara::PopupMenu2Popup() {
     pimCopy->setEnabled(reBody->textCursor().hasSelection());
+    pimCopyWithReference->setEnabled(pimCopy->isEnabled());
     pimSelPrint->setEnabled(pimCopy->isEnabled());
 }
 

@@ -44,6 +44,8 @@ public:
     void imnAlignClick();
     void Copy1Click();
     void pimCopyClick();
+    // The selection, a blank line and the headword to the clipboard.
+    void pimCopyWithReferenceClick();
     void PopupMenu2Popup();
     void reBodySelectionChange();
 
@@ -59,6 +61,7 @@ public:
     // The place of the article shown; its book names the headword.
     std::optional<places::Place> place() const override;
     bool showPlace(const places::Place &place) override;
+    void readerKey(controls::ReaderKeyAction action) override;
 
     QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -79,6 +82,7 @@ public:
     QAction *imnAlign = nullptr;
     QMenu *PopupMenu2 = nullptr;
     QAction *pimCopy = nullptr;
+    QAction *pimCopyWithReference = nullptr;
     QAction *pimSelPrint = nullptr;
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
