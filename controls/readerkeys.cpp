@@ -26,6 +26,14 @@ const std::vector<ReaderKey> &ReaderKeys() {
         {QStringLiteral("Ctrl+Shift+C"),
          QStringLiteral("คัดลอกข้อความที่เลือกไว้พร้อมที่มา (เล่ม หน้า ข้อ)"),
          {{ReaderKeyAction::CopyWithReference, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},
+        {QStringLiteral("Ctrl+=  Ctrl+-  Ctrl+0"),
+         QStringLiteral("ขยายตัวหนังสือ / ย่อตัวหนังสือ / ขนาดปกติ (Ctrl+หมุนล้อเมาส์ก็ได้)"),
+         {{ReaderKeyAction::TextLarger, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+          // "+" where it is typed with Shift, and on the number pad.
+          {ReaderKeyAction::TextLarger, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)},
+          {ReaderKeyAction::TextLarger, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+          {ReaderKeyAction::TextSmaller, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+          {ReaderKeyAction::TextNormal, QKeySequence(Qt::CTRL | Qt::Key_0)}}},
     };
     return keys;
 }

@@ -18,6 +18,9 @@ enum class ReaderKeyAction {
     Back,              // back to where the last jump left, across books
     Forward,           // and forward again
     CopyWithReference, // copy the selection followed by its reference
+    TextLarger,        // the text of the reading views and result lists one size up
+    TextSmaller,       // one size down
+    TextNormal,        // back to the normal size
 };
 
 struct ReaderKey {

@@ -63,6 +63,9 @@ void TfrmMain::programKey(controls::ReaderKeyAction action, ReadingWindow *) {
     switch (action) {
     case ReaderKeyAction::Back: goBack(); break;
     case ReaderKeyAction::Forward: goForward(); break;
+    case ReaderKeyAction::TextLarger: changeTextSize(1); break;
+    case ReaderKeyAction::TextSmaller: changeTextSize(-1); break;
+    case ReaderKeyAction::TextNormal: setTextSize(0); break;
     default: break;
     }
 }

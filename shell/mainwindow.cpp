@@ -2,6 +2,7 @@
 
 #include "controls/skin.h"
 #include "controls/skinneddialog.h"
+#include "controls/textsize.h"
 #include "controls/tshowboard.h"
 #include "platform/fontmap.h"
 #include "platform/picturelibrary.h"
@@ -96,6 +97,7 @@ TfrmMain::TfrmMain(const QString &appPath, QWidget *parent)
     connect(&m_timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
 
     m_memory = std::make_unique<ReaderMemory>(this);
+    m_textSize = controls::ClampedTextSize(platform::TextSizeSetting().get());
 
     // Every key passes the main window first; every hint shows in its status line.
     qApp->installEventFilter(this);
@@ -381,6 +383,21 @@ void TfrmMain::bookClosing(ReadingWindow *window) {
 }
 
 void TfrmMain::positionChanged(ReadingWindow *) { rememberChange(); }
+
+int TfrmMain::textPercent() const { return controls::TextSizePercent(m_textSize); }
+
+void TfrmMain::changeTextSize(int steps) { setTextSize(m_textSize + steps); }
+
+void TfrmMain::setTextSize(int step) {
+    step = controls::ClampedTextSize(step);
+    if (step == m_textSize)
+        return;
+    m_textSize = step;
+    platform::TextSizeSetting().set(step);
+    for (int i = 0; i < OpenBooks.count(); ++i)
+        if (ReadingWindow *window = OpenBooks.windowAt(i))
+            window->setTextPercent(textPercent());
+}
 
 void TfrmMain::jumpFrom(ReadingWindow *window) {
     if (!m_recordJumps || window == nullptr)

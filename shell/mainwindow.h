@@ -115,6 +115,12 @@ public:
     void jumpFrom(ReadingWindow *window) override;
     void programKey(controls::ReaderKeyAction action, ReadingWindow *window) override;
 
+    int textPercent() const override;
+    void changeTextSize(int steps) override;
+    // The text size of every reading window, in steps from the normal size; remembered.
+    void setTextSize(int step);
+    int textSize() const { return m_textSize; }
+
     // Back to where the last jump left, and forward again, across books (Alt+Left, Alt+Right).
     void goBack();
     void goForward();
@@ -196,6 +202,7 @@ private:
     // Off while the program itself moves the reader (going back, reopening): no jump of the
     // user's.
     bool m_recordJumps = true;
+    int m_textSize = 0;
 };
 
 } // namespace palora::shell

@@ -161,6 +161,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
 
     connect(reBody, &controls::TMyRichEdit::vScroll, this, &TfrmBodyHCNT::reBodyVScroll);
     reportPlaceChanges(reBody);
+    reportTextSizeWheel(reBody);
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHCNT::reBodySelectionChange);
     connect(btnCopyText, &QToolButton::clicked, reBody, &QPlainTextEdit::copy);
     connect(pimCopy, &QAction::triggered, reBody, &QPlainTextEdit::copy);
@@ -191,6 +192,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     connect(edPage, &QLineEdit::returnPressed, this, &TfrmBodyHCNT::jumpToPage);
     edNum->installEventFilter(this);
     edPage->installEventFilter(this);
+    setTextPercent(host->textPercent());
 }
 
 TfrmBodyHCNT::~TfrmBodyHCNT() = default;
@@ -216,6 +218,7 @@ void TfrmBodyHCNT::makeSearchResultsView() {
     auto *column = static_cast<QVBoxLayout *>(layout());
     column->insertWidget(0, pnSearchResult);
     column->insertWidget(1, splSearch);
+    pnSearchResult->setTextPercent(reBody->textPercent());
 }
 
 bool TfrmBodyHCNT::searchResultsShown() const {
@@ -383,6 +386,12 @@ std::optional<places::Place> TfrmBodyHCNT::place() const {
 
 bool TfrmBodyHCNT::showPlace(const places::Place &place) {
     return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
+
+void TfrmBodyHCNT::setTextPercent(int percent) {
+    reBody->setTextPercent(percent);
+    if (pnSearchResult != nullptr)
+        pnSearchResult->setTextPercent(percent);
 }
 
 void TfrmBodyHCNT::reBodyVScroll() {

@@ -87,6 +87,7 @@ public:
     void readerKey(controls::ReaderKeyAction action) override;
     std::optional<places::Place> place() const override;
     bool showPlace(const places::Place &place) override;
+    void setTextPercent(int percent) override;
     void btnPrintClick();
     void pimSelPrintClick();
     // The selection, a blank line and its reference (volume, pages, items) to the clipboard.

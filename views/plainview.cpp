@@ -53,6 +53,7 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
 
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHNCNT::reBodySelectionChange);
     reportPlaceChanges(reBody);
+    reportTextSizeWheel(reBody);
     connect(btnCopyText, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCopyTextClick);
     connect(pimCopy, &QAction::triggered, this, &TfrmBodyHNCNT::btnCopyTextClick);
     connect(pimCopyWithReference, &QAction::triggered, this,
@@ -62,6 +63,7 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnPrintClick);
     connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHNCNT::pimSelPrintClick);
+    setTextPercent(host->textPercent());
 }
 
 void TfrmBodyHNCNT::loadText(std::string_view bytes) { reBody->loadWindows874Text(bytes); }
@@ -99,6 +101,8 @@ void TfrmBodyHNCNT::pimCopyWithReferenceClick() {
     if (reBody->textCursor().hasSelection())
         CopyWithCitation(*reBody, ChantCitation(DisplayNameOfKey(BookKey)));
 }
+
+void TfrmBodyHNCNT::setTextPercent(int percent) { reBody->setTextPercent(percent); }
 
 void TfrmBodyHNCNT::readerKey(controls::ReaderKeyAction action) {
     if (action == controls::ReaderKeyAction::CopyWithReference)

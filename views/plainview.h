@@ -37,6 +37,7 @@ public:
     std::optional<places::Place> place() const override;
     bool showPlace(const places::Place &place) override;
     void readerKey(controls::ReaderKeyAction action) override;
+    void setTextPercent(int percent) override;
     void PopupMenu1Popup();
     // The selection, a blank line and the book's title to the clipboard.
     void pimCopyWithReferenceClick();

@@ -43,6 +43,10 @@ public:
     virtual void jumpFrom(ReadingWindow *window) = 0;
     // One of the reader's keys that act on the program (back, forward, ...), pressed in `window`.
     virtual void programKey(controls::ReaderKeyAction action, ReadingWindow *window) = 0;
+    // The size of the reading text and the result lists, in hundredths of the normal size.
+    virtual int textPercent() const = 0;
+    // `steps` sizes larger (smaller when negative), in every reading window; remembered.
+    virtual void changeTextSize(int steps) = 0;
 };
 
 } // namespace palora::views

@@ -31,6 +31,11 @@ void ReadingWindow::reportPlaceChanges(controls::TMyRichEdit *text) {
             [this] { m_host->positionChanged(this); });
 }
 
+void ReadingWindow::reportTextSizeWheel(controls::TMyRichEdit *text) {
+    connect(text, &controls::TMyRichEdit::textSizeWheeled, this,
+            [this](int notches) { m_host->changeTextSize(notches); });
+}
+
 void ReadingWindow::btnCloseClick() {
     m_host->bookClosing(this);
     close();

@@ -54,6 +54,8 @@ public:
     // Shows the line and selection of `place` (its book is this window's). A line the text does
     // not have shows the text from its start: false then.
     virtual bool showPlace(const places::Place &) { return false; }
+    // The text (and result lists) at `percent` hundredths of the normal size.
+    virtual void setTextPercent(int) {}
 
     // The closing protocol: the program takes the window out of its books, then it closes.
     void btnCloseClick();
@@ -62,6 +64,8 @@ protected:
     ReaderHost &host() const { return *m_host; }
     // Tells the host of every scroll and selection of `text`.
     void reportPlaceChanges(controls::TMyRichEdit *text);
+    // Ctrl and the wheel over `text` change the size of every reading window's text.
+    void reportTextSizeWheel(controls::TMyRichEdit *text);
 
 private:
     ReaderHost *m_host;

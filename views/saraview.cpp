@@ -192,6 +192,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     connect(edWord, &QLineEdit::textChanged, this, &TfrmSara::edWordChange);
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmSara::reBodySelectionChange);
     reportPlaceChanges(reBody);
+    reportTextSizeWheel(reBody);
     connect(Copy1, &QAction::triggered, this, &TfrmSara::Copy1Click);
     connect(pimCopy, &QAction::triggered, this, &TfrmSara::pimCopyClick);
     connect(pimCopyWithReference, &QAction::triggered, this, &TfrmSara::pimCopyWithReferenceClick);
@@ -207,6 +208,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmSara::pressBookSwitch);
 
     FormCreate();
+    setTextPercent(host->textPercent());
 }
 
 TfrmSara::~TfrmSara() = default;
@@ -375,6 +377,8 @@ void TfrmSara::pimCopyWithReferenceClick() {
     if (row >= 0 && reBody->textCursor().hasSelection())
         CopyWithCitation(*reBody, EncyclopediaCitation(lsbWord->item(row)->text()));
 }
+
+void TfrmSara::setTextPercent(int percent) { reBody->setTextPercent(percent); }
 
 void TfrmSara::readerKey(controls::ReaderKeyAction action) {
     if (action == controls::ReaderKeyAction::CopyWithReference)

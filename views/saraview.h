@@ -62,6 +62,7 @@ public:
     std::optional<places::Place> place() const override;
     bool showPlace(const places::Place &place) override;
     void readerKey(controls::ReaderKeyAction action) override;
+    void setTextPercent(int percent) override;
 
     QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
