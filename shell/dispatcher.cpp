@@ -32,9 +32,8 @@ namespace palora::shell {
 
 namespace {
 
+using views::EncyclopediaKey;
 using views::TfrmBodyHCNT;
-
-const QString EncyclopediaKey = QStringLiteral("สารานุกรมพระไตรปิฎก");
 
 QString SingleBookKey(int collection) {
     switch (collection) {

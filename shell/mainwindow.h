@@ -117,6 +117,7 @@ public:
 
     int textPercent() const override;
     void changeTextSize(int steps) override;
+    void lookUp(const QString &word) override;
     // The text size of every reading window, in steps from the normal size; remembered.
     void setTextSize(int step);
     int textSize() const { return m_textSize; }

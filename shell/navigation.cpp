@@ -2,6 +2,7 @@
 // windows or in their books opened anew.
 #include "shell/mainwindow.h"
 
+#include "views/saraview.h"
 #include "views/searchresults.h"
 
 #include <QScopedValueRollback>
@@ -15,6 +16,16 @@ std::optional<places::Place> PlaceOf(const ReadingWindow *window) {
 }
 
 } // namespace
+
+void TfrmMain::lookUp(const QString &word) {
+    // The encyclopedia keeps its headword while it comes forward; the lookup then moves it.
+    const int open = OpenBooks.indexOf(views::EncyclopediaKey);
+    const auto *shown = qobject_cast<views::TfrmSara *>(OpenBooks.windowAt(open));
+    const int headword = shown != nullptr ? std::max(0, shown->selectedHeadword()) : 0;
+    RunRequest(MakeRequest(EncyclopediaCollection, headword));
+    if (auto *encyclopedia = qobject_cast<views::TfrmSara *>(currentWindow()))
+        encyclopedia->lookUp(word);
+}
 
 void TfrmMain::goBack() { goTo(m_jumps.back(PlaceOf(currentWindow()))); }
 

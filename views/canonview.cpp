@@ -143,6 +143,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     PopupMenu1 = new QMenu(this);
     imnLink = PopupMenu1->addAction(QStringLiteral("เทียบ"));
     N4 = PopupMenu1->addAction(QStringLiteral("ค้นหา"));
+    pimLookUp = PopupMenu1->addAction(QStringLiteral("เปิดในสารานุกรม"));
     PopupMenu1->addSeparator();
     pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
     pimCopyWithReference = PopupMenu1->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
@@ -182,6 +183,10 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     };
     connect(btnSearch, &QToolButton::clicked, this, searchFromHere);
     connect(N4, &QAction::triggered, this, searchFromHere);
+    connect(pimLookUp, &QAction::triggered, this, [this] {
+        if (reBody->textCursor().hasSelection())
+            this->host().lookUp(reBody->textCursor().selectedText());
+    });
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::pressBookSwitch);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHCNT::btnPrintClick);
     connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHCNT::pimSelPrintClick);
@@ -689,6 +694,7 @@ void TfrmBodyHCNT::PopupMenu1Popup() {
     const bool selection = reBody->textCursor().hasSelection();
     pimCopy->setEnabled(selection);
     pimCopyWithReference->setEnabled(selection);
+    pimLookUp->setEnabled(selection);
     pimSelPrint->setEnabled(pimCopy->isEnabled());
     imnLink->setVisible(compareShown());
     // The item reads as the compare button's hint, which says which way it goes.

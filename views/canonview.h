@@ -110,6 +110,7 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QAction *imnLink = nullptr;
     QAction *N4 = nullptr;
+    QAction *pimLookUp = nullptr; // the selection in the encyclopedia
     QAction *pimCopy = nullptr;
     QAction *pimCopyWithReference = nullptr;
     QAction *pimSelPrint = nullptr;

@@ -38,6 +38,7 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     PopupMenu1 = new QMenu(this);
     pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
     pimCopyWithReference = PopupMenu1->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
+    pimLookUp = PopupMenu1->addAction(QStringLiteral("เปิดในสารานุกรม"));
     pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
@@ -58,6 +59,10 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     connect(pimCopy, &QAction::triggered, this, &TfrmBodyHNCNT::btnCopyTextClick);
     connect(pimCopyWithReference, &QAction::triggered, this,
             &TfrmBodyHNCNT::pimCopyWithReferenceClick);
+    connect(pimLookUp, &QAction::triggered, this, [this] {
+        if (reBody->textCursor().hasSelection())
+            this->host().lookUp(reBody->textCursor().selectedText());
+    });
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCloseClick);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
@@ -94,6 +99,7 @@ void TfrmBodyHNCNT::btnCopyTextClick() {
 void TfrmBodyHNCNT::PopupMenu1Popup() {
     pimCopy->setEnabled(reBody->textCursor().hasSelection());
     pimCopyWithReference->setEnabled(pimCopy->isEnabled());
+    pimLookUp->setEnabled(pimCopy->isEnabled());
     pimSelPrint->setEnabled(pimCopy->isEnabled());
 }
 

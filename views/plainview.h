@@ -53,6 +53,7 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QAction *pimCopy = nullptr;
     QAction *pimCopyWithReference = nullptr;
+    QAction *pimLookUp = nullptr; // the selection in the encyclopedia
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
 

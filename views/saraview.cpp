@@ -31,7 +31,6 @@ namespace palora::views {
 
 namespace {
 
-const QString EncyclopediaKey = QStringLiteral("สารานุกรมพระไตรปิฎก");
 const QColor HeadwordBlue(0, 0, 255);
 constexpr int ListWidth = 207;
 constexpr int FunctionsWidth = 170;
@@ -270,7 +269,17 @@ void TfrmSara::lsbWordClick() {
         return;
     // The word box runs the lookup, which may select an earlier line: read the selection again.
     edWord->setText(lsbWord->item(selectedHeadword())->text());
-    const int row = selectedHeadword();
+    showArticle(selectedHeadword());
+}
+
+void TfrmSara::lookUp(const QString &word) {
+    // The first line of a selection, as a word box holds one line.
+    edWord->setText(word.section(QChar::ParagraphSeparator, 0, 0).trimmed());
+    showArticle(selectedHeadword());
+    focusText();
+}
+
+void TfrmSara::showArticle(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_words.size())
         return;
 

@@ -23,6 +23,9 @@ class ReadingMenuLook;
 
 namespace palora::views {
 
+// The encyclopedia's key in the open books.
+inline const QString EncyclopediaKey = QStringLiteral("สารานุกรมพระไตรปิฎก");
+
 class TfrmSara : public ReadingWindow {
     Q_OBJECT
 
@@ -40,6 +43,8 @@ public:
     void lsbWordClick();
     // The incremental lookup of the word box's text; it selects, it never shows an article.
     void edWordChange();
+    // `word` typed into the word box, and the article of the headword it chose shown.
+    void lookUp(const QString &word);
     // Moves the list (and the splitter) to the other side.
     void imnAlignClick();
     void Copy1Click();
@@ -102,6 +107,8 @@ private:
     // Selects `row` without showing its article.
     void selectQuietly(int row);
     void highlightHeadword(int length);
+    // Shows the article of headword `row`, the word box as it is.
+    void showArticle(int row);
     // The whole article (All) or the selection, on the default printer or where the print
     // dialog says.
     void printArticle(RangeChoice::Kind range);
