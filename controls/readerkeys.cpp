@@ -34,6 +34,12 @@ const std::vector<ReaderKey> &ReaderKeys() {
           {ReaderKeyAction::TextLarger, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
           {ReaderKeyAction::TextSmaller, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
           {ReaderKeyAction::TextNormal, QKeySequence(Qt::CTRL | Qt::Key_0)}}},
+        {QStringLiteral("Ctrl+D"),
+         QStringLiteral("เพิ่มที่คั่นหน้าที่บรรทัดบนสุด (หรือที่ข้อความที่เลือกไว้) พร้อมบันทึก"),
+         {{ReaderKeyAction::AddBookmark, QKeySequence(Qt::CTRL | Qt::Key_D)}}},
+        {QStringLiteral("Ctrl+B"),
+         QStringLiteral("ที่คั่นหน้าทั้งหมด: เปิด เปลี่ยนชื่อ แก้บันทึก ลบ ส่งออก นำเข้า"),
+         {{ReaderKeyAction::Bookmarks, QKeySequence(Qt::CTRL | Qt::Key_B)}}},
     };
     return keys;
 }

@@ -21,6 +21,8 @@ enum class ReaderKeyAction {
     TextLarger,        // the text of the reading views and result lists one size up
     TextSmaller,       // one size down
     TextNormal,        // back to the normal size
+    AddBookmark,       // a bookmark at the top line or the selection, with an optional note
+    Bookmarks,         // the bookmarks window
 };
 
 struct ReaderKey {

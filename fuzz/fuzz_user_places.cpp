@@ -1,5 +1,6 @@
 // The reader's own files of places: whatever the bytes, reading never fails in another way than
 // told, and what is read writes back as the same places.
+#include "core/places/bookmarks.h"
 #include "core/places/readerstate.h"
 #include "fuzz/fuzzinputs.h"
 #include "fuzz/fuzzsupport.h"
@@ -25,6 +26,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             (state.splitUpper >= 0) != (state.splitLower >= 0))
             __builtin_trap();
         if (places::ParseReaderState(places::FormatReaderState(state)) != state)
+            __builtin_trap();
+        break;
+    }
+    case fuzz::PlacesFile::Bookmarks: {
+        const std::string path = fuzz::ScratchFolder() + "/" + places::BookmarksFileName;
+        fuzz::WriteFile(path, bytes);
+        const places::BookmarksRead read = places::ReadBookmarks(path);
+        if (read.outcome == places::BookmarksRead::Outcome::Missing ||
+            (read.outcome == places::BookmarksRead::Outcome::Read) !=
+                (read.parsed.leftOut == 0 && read.fault.empty()))
+            __builtin_trap();
+        const std::vector<places::Bookmark> &bookmarks = read.parsed.bookmarks;
+        const places::ParsedBookmarks again =
+            places::ParseBookmarks(places::FormatBookmarks(bookmarks));
+        if (again.bookmarks != bookmarks || again.leftOut != 0)
+            __builtin_trap();
+        // An import of a list into itself adds nothing.
+        std::vector<places::Bookmark> merged = bookmarks;
+        places::MergeBookmarks(merged, bookmarks);
+        if (merged.size() > bookmarks.size())
             __builtin_trap();
         break;
     }

@@ -11,6 +11,7 @@
 #include "core/data/textlines.h"
 #include "core/data/tlinkaproc.h"
 #include "core/data/uunpak.h"
+#include "core/places/bookmarks.h"
 #include "core/places/readerstate.h"
 #include "core/search/searchfiles.h"
 #include "core/search/searchhistory.h"
@@ -286,6 +287,13 @@ void UserPlacesSeeds(Seeds &seeds) {
               R"({"books": [{"collection": 99, "volume": 1, "line": 0},
                  {"collection": 0, "volume": 2, "line": 1e9, "selection": [1, 2]}],
                  "front": "x", "split": [0, 0, 1]})"sv);
+    const auto bookmarksFile = static_cast<std::uint8_t>(fuzz::PlacesFile::Bookmarks);
+    seeds.add("fuzz_user_places", bookmarksFile,
+              places::FormatBookmarks(
+                  {{state.books[0], "เล่ม ๙", 12, 34, "words", "name", "a note\nin two lines"}}));
+    seeds.add("fuzz_user_places", bookmarksFile,
+              R"({"bookmarks": [{"collection": 4, "volume": 3, "line": 0, "name": 1},
+                 "x", {"collection": 0}]})"sv);
 }
 
 // The guide's texts and manual as the writer makes them, and the RTF they do not use.

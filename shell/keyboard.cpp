@@ -58,7 +58,7 @@ void TfrmMain::FormKeyDown(int key) {
     }
 }
 
-void TfrmMain::programKey(controls::ReaderKeyAction action, ReadingWindow *) {
+void TfrmMain::programKey(controls::ReaderKeyAction action, ReadingWindow *window) {
     using controls::ReaderKeyAction;
     switch (action) {
     case ReaderKeyAction::Back: goBack(); break;
@@ -66,6 +66,8 @@ void TfrmMain::programKey(controls::ReaderKeyAction action, ReadingWindow *) {
     case ReaderKeyAction::TextLarger: changeTextSize(1); break;
     case ReaderKeyAction::TextSmaller: changeTextSize(-1); break;
     case ReaderKeyAction::TextNormal: setTextSize(0); break;
+    case ReaderKeyAction::AddBookmark: addBookmark(window); break;
+    case ReaderKeyAction::Bookmarks: showBookmarks(); break;
     default: break;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/fontmap.h"
 #include "platform/picturelibrary.h"
 #include "platform/settings.h"
+#include "shell/bookmarkfile.h"
 #include "shell/bookswitch.h"
 #include "shell/greetings.h"
 #include "shell/mainmenu.h"
@@ -97,6 +98,7 @@ TfrmMain::TfrmMain(const QString &appPath, QWidget *parent)
     connect(&m_timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
 
     m_memory = std::make_unique<ReaderMemory>(this);
+    m_bookmarks = std::make_unique<BookmarkFile>(this);
     m_textSize = controls::ClampedTextSize(platform::TextSizeSetting().get());
 
     // Every key passes the main window first; every hint shows in its status line.

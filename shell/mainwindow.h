@@ -21,6 +21,7 @@ class QKeyEvent;
 
 namespace palora::shell {
 
+class BookmarkFile;
 class ReaderMemory;
 
 class TfrmMain : public QWidget, public views::ReaderHost, public guide::GuideHost {
@@ -122,6 +123,14 @@ public:
     void setTextSize(int step);
     int textSize() const { return m_textSize; }
 
+    // The user's bookmarks, read when first needed.
+    BookmarkFile &bookmarks() const { return *m_bookmarks; }
+    // A bookmark at the top line or the selection of `window`, named and noted in the window
+    // that asks for them (Ctrl+D).
+    void addBookmark(ReadingWindow *window);
+    // The bookmarks window (Ctrl+B); the bookmark it opens is a jump.
+    void showBookmarks();
+
     // Back to where the last jump left, and forward again, across books (Alt+Left, Alt+Right).
     void goBack();
     void goForward();
@@ -199,6 +208,7 @@ private:
     bool m_startupScheduled = false;
     bool m_startupDone = false;
     std::unique_ptr<ReaderMemory> m_memory;
+    std::unique_ptr<BookmarkFile> m_bookmarks;
     places::JumpHistory m_jumps;
     // Off while the program itself moves the reader (going back, reopening): no jump of the
     // user's.

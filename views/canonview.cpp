@@ -150,6 +150,9 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
+    PopupMenu1->addSeparator();
+    pimAddBookmark = PopupMenu1->addAction(QStringLiteral("เพิ่มที่คั่นหน้า..."));
+    pimBookmarks = PopupMenu1->addAction(QStringLiteral("ที่คั่นหน้าทั้งหมด..."));
     PopupMenu1->setFont(reBody->font());
     m_menuLook = new controls::ReadingMenuLook(this);
     m_menuLook->setParent(this);
@@ -169,6 +172,10 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     connect(pimCopyWithReference, &QAction::triggered, this,
             &TfrmBodyHCNT::pimCopyWithReferenceClick);
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
+    connect(pimAddBookmark, &QAction::triggered, this,
+            [this] { this->host().programKey(controls::ReaderKeyAction::AddBookmark, this); });
+    connect(pimBookmarks, &QAction::triggered, this,
+            [this] { this->host().programKey(controls::ReaderKeyAction::Bookmarks, this); });
     // Tab leaves the read-only text for the result lists and back.
     reBody->setTabChangesFocus(true);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHCNT::btnCloseClick);
@@ -391,6 +398,20 @@ std::optional<places::Place> TfrmBodyHCNT::place() const {
 
 bool TfrmBodyHCNT::showPlace(const places::Place &place) {
     return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
+
+LineFacts TfrmBodyHCNT::factsOfLine(int line) const {
+    LineFacts facts;
+    facts.bookName = pnSearchResult != nullptr ? pnSearchResult->volumeName() : bookName();
+    facts.words = FirstWords(*reBody, line);
+    try {
+        facts.page = TablesOf(shownCollection()).pageOfLine(shownBook(), line) + 1;
+        if (shownCollection() == TipitakaCollection)
+            facts.item = canon::ItemNamedAt(bibleFolder(), volume(), line);
+    } catch (const DataError &) {
+        // Without the tables the bookmark names no page or item; its line is enough to go back.
+    }
+    return facts;
 }
 
 void TfrmBodyHCNT::setTextPercent(int percent) {

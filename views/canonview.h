@@ -88,6 +88,7 @@ public:
     std::optional<places::Place> place() const override;
     bool showPlace(const places::Place &place) override;
     void setTextPercent(int percent) override;
+    LineFacts factsOfLine(int line) const override;
     void btnPrintClick();
     void pimSelPrintClick();
     // The selection, a blank line and its reference (volume, pages, items) to the clipboard.
@@ -115,6 +116,8 @@ public:
     QAction *pimCopyWithReference = nullptr;
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
+    QAction *pimAddBookmark = nullptr;
+    QAction *pimBookmarks = nullptr;
     SearchResultsPanel *pnSearchResult = nullptr; // only in the search-results view
     PanelSplitter *splSearch = nullptr;
     // The results panel detaches the selection handler while it loads and marks a volume.

@@ -42,6 +42,9 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
+    PopupMenu1->addSeparator();
+    pimAddBookmark = PopupMenu1->addAction(QStringLiteral("เพิ่มที่คั่นหน้า..."));
+    pimBookmarks = PopupMenu1->addAction(QStringLiteral("ที่คั่นหน้าทั้งหมด..."));
     PopupMenu1->setFont(reBody->font());
     auto *look = new controls::ReadingMenuLook(this);
     look->setParent(this);
@@ -64,6 +67,10 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
             this->host().lookUp(reBody->textCursor().selectedText());
     });
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
+    connect(pimAddBookmark, &QAction::triggered, this,
+            [this] { this->host().programKey(controls::ReaderKeyAction::AddBookmark, this); });
+    connect(pimBookmarks, &QAction::triggered, this,
+            [this] { this->host().programKey(controls::ReaderKeyAction::Bookmarks, this); });
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCloseClick);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnPrintClick);
@@ -106,6 +113,10 @@ void TfrmBodyHNCNT::PopupMenu1Popup() {
 void TfrmBodyHNCNT::pimCopyWithReferenceClick() {
     if (reBody->textCursor().hasSelection())
         CopyWithCitation(*reBody, ChantCitation(DisplayNameOfKey(BookKey)));
+}
+
+LineFacts TfrmBodyHNCNT::factsOfLine(int line) const {
+    return {DisplayNameOfKey(BookKey), 0, 0, FirstWords(*reBody, line)};
 }
 
 void TfrmBodyHNCNT::setTextPercent(int percent) { reBody->setTextPercent(percent); }

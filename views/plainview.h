@@ -38,6 +38,7 @@ public:
     bool showPlace(const places::Place &place) override;
     void readerKey(controls::ReaderKeyAction action) override;
     void setTextPercent(int percent) override;
+    LineFacts factsOfLine(int line) const override;
     void PopupMenu1Popup();
     // The selection, a blank line and the book's title to the clipboard.
     void pimCopyWithReferenceClick();
@@ -56,6 +57,8 @@ public:
     QAction *pimLookUp = nullptr; // the selection in the encyclopedia
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
+    QAction *pimAddBookmark = nullptr;
+    QAction *pimBookmarks = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -21,6 +21,12 @@ QString DisplayNameOfKey(const QString &key) {
     return bar < 0 ? key : key.mid(bar + 1);
 }
 
+LineFacts ReadingWindow::factsOfLine(int) const {
+    LineFacts facts;
+    facts.bookName = DisplayNameOfKey(BookKey);
+    return facts;
+}
+
 void ReadingWindow::readerKey(controls::ReaderKeyAction action) {
     m_host->programKey(action, this);
 }

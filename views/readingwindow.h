@@ -19,6 +19,15 @@ namespace palora::views {
 
 class ReaderHost;
 
+// What a window shows at one of its lines, as a bookmark records it: the book's name, the page
+// and the item there (0 where the book has none) and the line's first words.
+struct LineFacts {
+    QString bookName;
+    int page = 0;
+    int item = 0;
+    QString words;
+};
+
 // A control inside a reading window that gives Esc its own meaning (a box cancelling what is
 // typed) marks itself with this property; the main window then leaves Esc to it.
 inline constexpr char TakesEscapeProperty[] = "takesEscape";
@@ -56,6 +65,8 @@ public:
     virtual bool showPlace(const places::Place &) { return false; }
     // The text (and result lists) at `percent` hundredths of the normal size.
     virtual void setTextPercent(int) {}
+    // What the window shows at `line`.
+    virtual LineFacts factsOfLine(int line) const;
 
     // The closing protocol: the program takes the window out of its books, then it closes.
     void btnCloseClick();

@@ -387,6 +387,12 @@ void TfrmSara::pimCopyWithReferenceClick() {
         CopyWithCitation(*reBody, EncyclopediaCitation(lsbWord->item(row)->text()));
 }
 
+LineFacts TfrmSara::factsOfLine(int line) const {
+    const int row = selectedHeadword();
+    const QString headword = row >= 0 ? lsbWord->item(row)->text() : QString();
+    return {EncyclopediaKey + QStringLiteral(" : ") + headword, 0, 0, FirstWords(*reBody, line)};
+}
+
 void TfrmSara::setTextPercent(int percent) { reBody->setTextPercent(percent); }
 
 void TfrmSara::readerKey(controls::ReaderKeyAction action) {

@@ -68,6 +68,8 @@ public:
     bool showPlace(const places::Place &place) override;
     void readerKey(controls::ReaderKeyAction action) override;
     void setTextPercent(int percent) override;
+    // The book is the encyclopedia, named with the headword.
+    LineFacts factsOfLine(int line) const override;
 
     QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;

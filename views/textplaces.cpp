@@ -33,6 +33,15 @@ std::optional<int> PositionOf(const QTextDocument &document, int line, int colum
 
 } // namespace
 
+QString FirstWords(const QPlainTextEdit &text, int line) {
+    constexpr int Most = 40;
+    const QString whole = text.document()->findBlockByNumber(line).text().simplified();
+    if (whole.size() <= Most)
+        return whole;
+    const qsizetype space = whole.lastIndexOf(QLatin1Char(' '), Most);
+    return whole.left(space > Most / 2 ? space : Most) + QStringLiteral("…");
+}
+
 bool ShowLineAndSelection(controls::TMyRichEdit &text, int line,
                           const std::optional<places::Selection> &selection) {
     const QTextDocument &document = *text.document();

@@ -2,6 +2,7 @@
 // moment leaves the earlier file or the new one, never a mix or nothing, and a disk that fills up
 // mid-write leaves the earlier history whole.
 #include "core/data/dataerror.h"
+#include "core/places/bookmarks.h"
 #include "core/places/readerstate.h"
 #include "core/search/searchhistory.h"
 #include "tests/support/tempdir.h"
@@ -58,6 +59,13 @@ places::ReaderState StateGeneration(int line) {
     return state;
 }
 
+std::vector<places::Bookmark> BookmarkGeneration(const std::string &note) {
+    std::vector<places::Bookmark> bookmarks;
+    for (int line = 0; line < 2000; ++line)
+        bookmarks.push_back({{{0, 1}, line, std::nullopt, false}, "book", 1, 1, "words", "", note});
+    return bookmarks;
+}
+
 std::vector<UserFile> UserFiles() {
     return {
         {HistoryFileName,
@@ -75,6 +83,16 @@ std::vector<UserFile> UserFiles() {
          [](const std::string &path) {
              const places::StateRead read = places::ReadReaderState(path);
              return read.state == StateGeneration(1) ? 1 : read.state == StateGeneration(2) ? 2 : 0;
+         }},
+        {places::BookmarksFileName,
+         [](const std::string &path, bool second) {
+             places::WriteBookmarks(path, BookmarkGeneration(second ? "second" : "first"));
+         },
+         [](const std::string &path) {
+             const auto &found = places::ReadBookmarks(path).parsed.bookmarks;
+             return found == BookmarkGeneration("first")    ? 1
+                    : found == BookmarkGeneration("second") ? 2
+                                                            : 0;
          }},
     };
 }
