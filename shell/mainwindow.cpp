@@ -228,6 +228,7 @@ void TfrmMain::Timer1Timer() {
         ShowPreface(true);
     if (platform::ShowIntroSetting().get())
         ShowIntro(true);
+    emit greetingsDone();
     m_memory->reopen();
     m_startupDone = true;
     UpdateMainPage();

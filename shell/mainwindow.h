@@ -150,6 +150,8 @@ public:
 signals:
     // The main menu is on screen (its modal run has begun).
     void mainMenuShown();
+    // The greetings of the start-up are over; the remembered books open next.
+    void greetingsDone();
     // The start-up is over: the greetings were shown and the remembered books opened (the main
     // menu, when no book is open, follows).
     void startupFinished();
