@@ -99,12 +99,12 @@ TfrmBookmarks::TfrmBookmarks(TfrmMain *main)
     setModal(true);
     setFont(ThaiFont(QStringLiteral("AngsanaUPC"), 27));
 
-    lbTitle = BookmarkTitle(this, QStringLiteral("ที่คั่นหน้า"), {60, 56, 640, 36});
+    lbTitle = BookmarkTitle(this, QStringLiteral("ที่คั่นหน้า"), {55, 46, 650, 36});
     auto *tree = new BookmarkTree(
         this, [this] { btnOpenClick(); }, [this] { btnDeleteClick(); });
     tvBookmarks = tree;
     tvBookmarks->setObjectName(QStringLiteral("tvBookmarks"));
-    tvBookmarks->setGeometry(60, 96, 640, 260);
+    tvBookmarks->setGeometry(55, 84, 650, 250);
     tvBookmarks->setColumnCount(4);
     tvBookmarks->setHeaderLabels({QStringLiteral("ที่"), QStringLiteral("ชื่อ"),
                                   QStringLiteral("ข้อความ"), QStringLiteral("บันทึก")});
@@ -119,16 +119,16 @@ TfrmBookmarks::TfrmBookmarks(TfrmMain *main)
 
     auto box = [this](const QString &caption, int top) {
         auto *label = new QLabel(caption, this);
-        label->setGeometry(60, top, 70, 34);
+        label->setGeometry(55, top, 70, 34);
         auto *edit = new controls::ThaiLineEdit(this);
-        edit->setGeometry(135, top, 565, 34);
+        edit->setGeometry(130, top, 575, 34);
         edit->setAttribute(Qt::WA_InputMethodEnabled);
         edit->setEnabled(false);
         return edit;
     };
-    edName = box(QStringLiteral("ชื่อ"), 362);
+    edName = box(QStringLiteral("ชื่อ"), 340);
     edName->setObjectName(QStringLiteral("edName"));
-    edNote = box(QStringLiteral("บันทึก"), 400);
+    edNote = box(QStringLiteral("บันทึก"), 378);
     edNote->setObjectName(QStringLiteral("edNote"));
 
     const struct {
@@ -137,14 +137,14 @@ TfrmBookmarks::TfrmBookmarks(TfrmMain *main)
         const char *caption;
         int left;
     } buttons[] = {
-        {&btnOpen, "btnOpen", "เปิด", 60},           {&btnDelete, "btnDelete", "ลบ", 165},
-        {&btnExport, "btnExport", "ส่งออก...", 270}, {&btnImport, "btnImport", "นำเข้า...", 375},
-        {&btnClose, "btnClose", "ปิด", 600},
+        {&btnOpen, "btnOpen", "เปิด", 55},           {&btnDelete, "btnDelete", "ลบ", 160},
+        {&btnExport, "btnExport", "ส่งออก...", 265}, {&btnImport, "btnImport", "นำเข้า...", 370},
+        {&btnClose, "btnClose", "ปิด", 605},
     };
     for (const auto &b : buttons) {
         auto *button = new controls::TRGNBtn(QString::fromUtf8(b.caption), this);
         button->setObjectName(QLatin1String(b.name));
-        button->setGeometry(b.left, 442, 100, 32);
+        button->setGeometry(b.left, 418, 100, 32);
         controls::useReaderColors(*button);
         button->setFocusPolicy(Qt::StrongFocus);
         *b.button = button;
@@ -155,12 +155,12 @@ TfrmBookmarks::TfrmBookmarks(TfrmMain *main)
     ckbReopen = new QCheckBox(QStringLiteral("เปิดหนังสือที่อ่านค้างไว้เมื่อเริ่มโปรแกรม"), this);
     ckbReopen->setObjectName(QStringLiteral("ckbReopen"));
     ckbReopen->setFont(small);
-    ckbReopen->setGeometry(60, 480, 330, 28);
+    ckbReopen->setGeometry(55, 456, 330, 28);
     ckbReopen->setChecked(m_main->memory().enabled());
     lbMessage = new QLabel(this);
     lbMessage->setObjectName(QStringLiteral("lbMessage"));
     lbMessage->setFont(small);
-    lbMessage->setGeometry(395, 480, 305, 28);
+    lbMessage->setGeometry(390, 456, 315, 28);
     lbMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     connect(tvBookmarks, &QTreeWidget::currentItemChanged, this, &TfrmBookmarks::showCurrent);
