@@ -1,5 +1,5 @@
-// Back and forward through the reader's jumps: the places the jumps left, shown again in their
-// windows or in their books opened anew.
+// Moving the reader: back and forward through its jumps (the places the jumps left, shown again
+// in their windows or in their books opened anew), and a word looked up in the encyclopedia.
 #include "shell/mainwindow.h"
 
 #include "views/saraview.h"
