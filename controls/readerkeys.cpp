@@ -19,6 +19,27 @@ const std::vector<ReaderKey> &ReaderKeys() {
          QStringLiteral("พิมพ์หมายเลขหน้าที่จะไป"),
          {{ReaderKeyAction::GoToPage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}}},
         {QStringLiteral("Esc"), QStringLiteral("ในช่องหมายเลข: ยกเลิก ไม่ไปไหน"), {}},
+        {QStringLiteral("Alt+←  Alt+→"),
+         QStringLiteral("ย้อนกลับไปยังที่อ่านก่อนกระโดดไป / ไปข้างหน้าอีกครั้ง (ข้ามเล่มได้)"),
+         {{ReaderKeyAction::Back, QKeySequence(Qt::ALT | Qt::Key_Left)},
+          {ReaderKeyAction::Forward, QKeySequence(Qt::ALT | Qt::Key_Right)}}},
+        {QStringLiteral("Ctrl+Shift+C"),
+         QStringLiteral("คัดลอกข้อความที่เลือกไว้พร้อมที่มา (เล่ม หน้า ข้อ)"),
+         {{ReaderKeyAction::CopyWithReference, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},
+        {QStringLiteral("Ctrl+=  Ctrl+-  Ctrl+0"),
+         QStringLiteral("ขยายตัวหนังสือ / ย่อตัวหนังสือ / ขนาดปกติ (Ctrl+หมุนล้อเมาส์ก็ได้)"),
+         {{ReaderKeyAction::TextLarger, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+          // "+" where it is typed with Shift, and on the number pad.
+          {ReaderKeyAction::TextLarger, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)},
+          {ReaderKeyAction::TextLarger, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+          {ReaderKeyAction::TextSmaller, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+          {ReaderKeyAction::TextNormal, QKeySequence(Qt::CTRL | Qt::Key_0)}}},
+        {QStringLiteral("Ctrl+D"),
+         QStringLiteral("เพิ่มที่คั่นหน้าที่บรรทัดบนสุด (หรือที่ข้อความที่เลือกไว้) พร้อมบันทึก"),
+         {{ReaderKeyAction::AddBookmark, QKeySequence(Qt::CTRL | Qt::Key_D)}}},
+        {QStringLiteral("Ctrl+B"),
+         QStringLiteral("ที่คั่นหน้าทั้งหมด: เปิด เปลี่ยนชื่อ แก้บันทึก ลบ ส่งออก นำเข้า"),
+         {{ReaderKeyAction::Bookmarks, QKeySequence(Qt::CTRL | Qt::Key_B)}}},
     };
     return keys;
 }

@@ -11,10 +11,18 @@
 namespace palora::controls {
 
 enum class ReaderKeyAction {
-    NextHit,     // the search results: the next hit
-    PreviousHit, // and the one before
-    GoToItem,    // open the item box (the page box where a book has no items)
-    GoToPage,    // open the page box
+    NextHit,           // the search results: the next hit
+    PreviousHit,       // and the one before
+    GoToItem,          // open the item box (the page box where a book has no items)
+    GoToPage,          // open the page box
+    Back,              // back to where the last jump left, across books
+    Forward,           // and forward again
+    CopyWithReference, // copy the selection followed by its reference
+    TextLarger,        // the text of the reading views and result lists one size up
+    TextSmaller,       // one size down
+    TextNormal,        // back to the normal size
+    AddBookmark,       // a bookmark at the top line or the selection, with an optional note
+    Bookmarks,         // the bookmarks window
 };
 
 struct ReaderKey {

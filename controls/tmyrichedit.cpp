@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -124,6 +126,8 @@ void TMyRichEdit::ScrollToLine(int line) {
     const qint64 target = qint64{bar->value()} + line - qint64{firstVisibleBlock().blockNumber()};
     bar->setValue(static_cast<int>(std::clamp<qint64>(target, bar->minimum(), bar->maximum())));
 }
+
+int TMyRichEdit::topLine() const { return firstVisibleBlock().blockNumber(); }
 
 void TMyRichEdit::NotifyPosition() {
     m_firstRow = cursorForPosition(QPoint(0, 0)).blockNumber();
@@ -462,6 +466,28 @@ void TMyRichEdit::keyReleaseEvent(QKeyEvent *event) {
 void TMyRichEdit::focusInEvent(QFocusEvent *event) {
     NotifyPosition();
     QPlainTextEdit::focusInEvent(event);
+}
+
+void TMyRichEdit::setTextPercent(int percent) {
+    if (percent == m_textPercent)
+        return;
+    if (m_textPercent == 100)
+        m_unzoomedFont = font();
+    const int top = topLine();
+    m_textPercent = percent;
+    setFont(ScaledFont(m_unzoomedFont, percent));
+    ScrollToLine(top);
+}
+
+void TMyRichEdit::wheelEvent(QWheelEvent *event) {
+    if (event->modifiers().testFlag(Qt::ControlModifier) &&
+        isSignalConnected(QMetaMethod::fromSignal(&TMyRichEdit::textSizeWheeled))) {
+        event->accept();
+        if (const int notches = m_wheelNotches.add(event->angleDelta().y()))
+            emit textSizeWheeled(notches);
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
 }
 
 bool TMyRichEdit::eventFilter(QObject *watched, QEvent *event) {

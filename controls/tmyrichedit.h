@@ -18,6 +18,7 @@
 #pragma once
 
 #include "controls/textlinemap.h"
+#include "controls/textsize.h"
 
 #include <QColor>
 #include <QPlainTextEdit>
@@ -68,6 +69,8 @@ public:
     // Lines under the top and the bottom edge of the text, as of the last NotifyPosition().
     int FirstRow() const { return m_firstRow; }
     int LastRow() const { return m_lastRow; }
+    // The line at the top of the view now, whether or not a notice has told of it yet.
+    int topLine() const;
     TCaretStatus CaretStatus() const;
     void setCaretStatus(TCaretStatus status);
 
@@ -97,6 +100,12 @@ public:
     // Back to the view's own font colour, not bold, not underlined.
     void clearMarks();
 
+    // The text at `percent` hundredths of the font set last, the line at the top kept there. The
+    // font set stays what printing reckons with.
+    void setTextPercent(int percent);
+    int textPercent() const { return m_textPercent; }
+    QFont unzoomedFont() const { return m_textPercent == 100 ? font() : m_unzoomedFont; }
+
     // Gutter width: the bold text width of the line count plus that of "00", at least 48.
     int gutterWidth() const;
     // Line number as the gutter writes it; Thai style uses the digits U+0E50 to U+0E59.
@@ -105,6 +114,9 @@ public:
 signals:
     void vScroll();
     void hScroll();
+    // The wheel turned with Ctrl held, `notches` up (positive) or down. While something listens,
+    // the wheel no longer changes the size by itself.
+    void textSizeWheeled(int notches);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -113,6 +125,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -145,6 +158,10 @@ private:
     bool m_gutterLayoutPending = true;
     bool m_gutterLayoutQueued = false;
     bool m_painting = false;
+
+    int m_textPercent = 100;
+    QFont m_unzoomedFont;
+    WheelNotches m_wheelNotches;
 
     bool m_loading = false;
     mutable bool m_lineMapStale = false;

@@ -71,4 +71,7 @@ inline constexpr std::uint8_t LongHistory = 1;
 // the table.
 inline constexpr std::uint8_t HitTableAtthakatha = 0x80;
 
+// fuzz_user_places: which of the reader's own files of places the rest is.
+enum class PlacesFile : std::uint8_t { State, Bookmarks, Count };
+
 } // namespace palora::fuzz

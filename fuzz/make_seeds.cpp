@@ -11,6 +11,8 @@
 #include "core/data/textlines.h"
 #include "core/data/tlinkaproc.h"
 #include "core/data/uunpak.h"
+#include "core/places/bookmarks.h"
+#include "core/places/readerstate.h"
 #include "core/search/searchfiles.h"
 #include "core/search/searchhistory.h"
 #include "core/search/searchproc.h"
@@ -270,6 +272,30 @@ void HistorySeeds(Seeds &seeds) {
     seeds.add("fuzz_search_history", fuzz::LongHistory, history);
 }
 
+// The reader's own files of places, as it writes them and as a hand may have changed them.
+void UserPlacesSeeds(Seeds &seeds) {
+    places::ReaderState state;
+    state.books = {{{0, 8}, 120, places::Selection{130, 2, 131, 17}, false},
+                   {{1, 0}, 40, std::nullopt, true},
+                   {{4, 2}, 0, std::nullopt, false}};
+    state.front = 1;
+    state.splitUpper = 1;
+    state.splitLower = 0;
+    const auto stateFile = static_cast<std::uint8_t>(fuzz::PlacesFile::State);
+    seeds.add("fuzz_user_places", stateFile, places::FormatReaderState(state));
+    seeds.add("fuzz_user_places", stateFile,
+              R"({"books": [{"collection": 99, "volume": 1, "line": 0},
+                 {"collection": 0, "volume": 2, "line": 1e9, "selection": [1, 2]}],
+                 "front": "x", "split": [0, 0, 1]})"sv);
+    const auto bookmarksFile = static_cast<std::uint8_t>(fuzz::PlacesFile::Bookmarks);
+    seeds.add("fuzz_user_places", bookmarksFile,
+              places::FormatBookmarks(
+                  {{state.books[0], "เล่ม ๙", 12, 34, "words", "name", "a note\nin two lines"}}));
+    seeds.add("fuzz_user_places", bookmarksFile,
+              R"({"bookmarks": [{"collection": 4, "volume": 3, "line": 0, "name": 1},
+                 "x", {"collection": 0}]})"sv);
+}
+
 // The guide's texts and manual as the writer makes them, and the RTF they do not use.
 void RtfSeeds(Seeds &seeds) {
     for (const char *name : {"m1.rtf", "b101.rtf", "S7.rtf"})
@@ -373,6 +399,7 @@ int main(int argc, char **argv) {
         QuerySeeds(seeds);
         SearchSeeds(seeds);
         HistorySeeds(seeds);
+        UserPlacesSeeds(seeds);
         RtfSeeds(seeds);
         HitTableSeeds(seeds);
         SourceSeeds(seeds);

@@ -53,6 +53,12 @@ SettingValue<bool> ShowIntroSetting() {
     return {SettingScope::User, QStringLiteral("Show Intro"), true};
 }
 
+SettingValue<bool> ReopenBooksSetting() {
+    return {SettingScope::User, QStringLiteral("Reopen Books"), true};
+}
+
+SettingValue<int> TextSizeSetting() { return {SettingScope::User, QStringLiteral("Text Size"), 0}; }
+
 SettingValue<QString> InstallPathSetting() {
     return {SettingScope::Machine, QStringLiteral("Install Path"), QString()};
 }

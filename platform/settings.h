@@ -1,6 +1,7 @@
-// Stored settings: the per-user values of the reader ("Show Preface", "Show Intro") in the
-// user's INI file of the organisation "Velumora", and the machine-wide "Install Path" that the
-// installer writes and the launcher reads, in the system INI file of the same organisation.
+// Stored settings: the per-user values of the reader ("Show Preface", "Show Intro", "Reopen
+// Books", "Text Size") in the user's INI file of the organisation "Velumora", and the
+// machine-wide "Install Path" that the installer writes and the launcher reads, in the system INI
+// file of the same organisation.
 #pragma once
 
 #include <QString>
@@ -28,6 +29,12 @@ template <typename T> struct SettingText;
 template <> struct SettingText<bool> {
     static QString toText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
     static bool fromText(const QString &text) { return text != QStringLiteral("0"); }
+};
+
+// A whole number is written in decimal; a text that is not one reads as 0.
+template <> struct SettingText<int> {
+    static QString toText(int value) { return QString::number(value); }
+    static int fromText(const QString &text) { return text.trimmed().toInt(); }
 };
 
 template <> struct SettingText<QString> {
@@ -63,6 +70,11 @@ private:
 SettingValue<bool> ShowPrefaceSetting();
 // Show the introduction at start-up; absent → shown.
 SettingValue<bool> ShowIntroSetting();
+// Open the books that were open at the last quit, where they were; absent → opened.
+SettingValue<bool> ReopenBooksSetting();
+// The text size of the reading views and the result lists, in steps from the normal size;
+// absent → 0.
+SettingValue<int> TextSizeSetting();
 // The installation folder, with its trailing separator; absent → empty (not installed).
 SettingValue<QString> InstallPathSetting();
 // The same value in the user's own file: where an installation by a user who may not write the

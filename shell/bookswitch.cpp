@@ -136,26 +136,7 @@ void TfrmBookSwitch::cklBookListDblClick() {
     accept();
 }
 
-void TfrmBookSwitch::showPair(int upper, int lower) {
-    ReadingWindow *a = m_main->openBooks().windowAt(upper);
-    ReadingWindow *b = m_main->openBooks().windowAt(lower);
-    if (a == nullptr || b == nullptr)
-        return;
-    const QRect page = m_main->imgMainPage()->geometry();
-    const int half = (page.height() - 100) / 2;
-    a->hide();
-    b->hide();
-    // Only heights and tops change: every window keeps the book area's left edge and width.
-    a->setGeometry(a->x(), page.top() + 50, a->width(), half);
-    b->setGeometry(b->x(), a->y() + a->height(), b->width(), half);
-    b->raise();
-    a->raise();
-    b->show();
-    a->show();
-    a->PartnerIndex = lower;
-    b->PartnerIndex = upper;
-    m_main->setCurrentBook(upper);
-}
+void TfrmBookSwitch::showPair(int upper, int lower) { ShowTogether(m_main, upper, lower); }
 
 void TfrmBookSwitch::showAlone(int chosen) {
     ReadingWindow *c = m_main->openBooks().windowAt(chosen);
@@ -182,6 +163,27 @@ void TfrmBookSwitch::keyPressEvent(QKeyEvent *event) {
         return;
     }
     controls::SkinnedDialog::keyPressEvent(event);
+}
+
+void ShowTogether(TfrmMain *main, int upper, int lower) {
+    ReadingWindow *a = main->openBooks().windowAt(upper);
+    ReadingWindow *b = main->openBooks().windowAt(lower);
+    if (a == nullptr || b == nullptr)
+        return;
+    const QRect page = main->imgMainPage()->geometry();
+    const int half = (page.height() - 100) / 2;
+    a->hide();
+    b->hide();
+    // Only heights and tops change: every window keeps the book area's left edge and width.
+    a->setGeometry(a->x(), page.top() + 50, a->width(), half);
+    b->setGeometry(b->x(), a->y() + a->height(), b->width(), half);
+    b->raise();
+    a->raise();
+    b->show();
+    a->show();
+    a->PartnerIndex = lower;
+    b->PartnerIndex = upper;
+    main->setCurrentBook(upper);
 }
 
 void RunBookSwitch(TfrmMain *main, ReadingWindow *owner, bool sortFirst) {

@@ -60,6 +60,10 @@ private:
     TfrmMain *m_main;
 };
 
+// Shows the open books at `upper` and `lower` together, one above the other in the book area,
+// partners of each other, the upper one in front.
+void ShowTogether(TfrmMain *main, int upper, int lower);
+
 // What a reading window's open-books button does: lists OpenBooks (sorted first when
 // `sortFirst`, as the plain and encyclopedia views ask), highlights CurrentBook, runs the
 // switcher modally, then brings the window of CurrentBook to the front.

@@ -10,6 +10,7 @@
 #include "platform/thaicodec.h"
 #include "platform/thaicollator.h"
 #include "shell/catalog.h"
+#include "shell/readermemory.h"
 #include "shell/searchbox.h"
 #include "views/canonview.h"
 #include "views/plainview.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include <memory>
@@ -30,9 +32,8 @@ namespace palora::shell {
 
 namespace {
 
+using views::EncyclopediaKey;
 using views::TfrmBodyHCNT;
-
-const QString EncyclopediaKey = QStringLiteral("สารานุกรมพระไตรปิฎก");
 
 QString SingleBookKey(int collection) {
     switch (collection) {
@@ -117,6 +118,8 @@ void RunSearch(TfrmMain &main, QString &rememberedKey) {
         return;
     }
     TakeOverHitTables(outcome);
+    // Found: the results are a jump from where the reader was.
+    main.jumpFrom(main.currentWindow());
     main.setSearchTogether(together);
     main.setSearchCollection(atthakatha ? AtthakathaCollection : TipitakaCollection);
 
@@ -186,12 +189,33 @@ void TfrmMain::RunRequest() {
         if (OpenBooks.isEmpty())
             UpdateMainPage();
     }
-    // The common ending.
-    if (!rememberedKey.isEmpty()) {
-        SearchText.clear();
-        OpenBooks.sort();
-        CurrentBook = OpenBooks.indexOf(rememberedKey);
+    endRequest(rememberedKey);
+}
+
+ReadingWindow *TfrmMain::openQuietly(RequestCode request) {
+    const QScopedValueRollback<bool> noJump(m_recordJumps, false);
+    Request = request;
+    RequestArg = -1;
+    QString rememberedKey;
+    try {
+        dispatch(rememberedKey);
+    } catch (const DataError &) {
+        rememberedKey.clear();
+    } catch (const std::bad_alloc &) {
+        rememberedKey.clear();
     }
+    endRequest(rememberedKey);
+    return rememberedKey.isEmpty() ? nullptr : currentWindow();
+}
+
+// The common ending of every request.
+void TfrmMain::endRequest(const QString &rememberedKey) {
+    if (rememberedKey.isEmpty())
+        return;
+    SearchText.clear();
+    OpenBooks.sort();
+    CurrentBook = OpenBooks.indexOf(rememberedKey);
+    rememberChange();
 }
 
 void TfrmMain::dispatch(QString &rememberedKey) {
@@ -221,6 +245,9 @@ void TfrmMain::dispatch(QString &rememberedKey) {
         RunSearch(*this, rememberedKey);
         return;
     }
+    // Opening a book, or bringing one forward, is a jump from where the reader is.
+    if (places::IsBookCollection(collection) && Request != CatalogRequest)
+        jumpFrom(currentWindow());
     if (collection == TipitakaCollection || collection == AtthakathaCollection) {
         SearchCollection = collection;
         const canon::Collection which = CanonOf(collection);
@@ -320,6 +347,7 @@ void TfrmMain::dispatch(QString &rememberedKey) {
         const std::string text = chant::ReadChantBook(root, *book);
         auto *view = new views::TfrmBodyHNCNT(this, this);
         placeNew(view);
+        view->BookCode = Request;
         const QString key = QString::number(Request) + ChantKeySuffix(index);
         CurrentBook = OpenBooks.add(key, view);
         view->BookKey = key;

@@ -58,4 +58,18 @@ void TfrmMain::FormKeyDown(int key) {
     }
 }
 
+void TfrmMain::programKey(controls::ReaderKeyAction action, ReadingWindow *window) {
+    using controls::ReaderKeyAction;
+    switch (action) {
+    case ReaderKeyAction::Back: goBack(); break;
+    case ReaderKeyAction::Forward: goForward(); break;
+    case ReaderKeyAction::TextLarger: changeTextSize(1); break;
+    case ReaderKeyAction::TextSmaller: changeTextSize(-1); break;
+    case ReaderKeyAction::TextNormal: setTextSize(0); break;
+    case ReaderKeyAction::AddBookmark: addBookmark(window); break;
+    case ReaderKeyAction::Bookmarks: showBookmarks(); break;
+    default: break;
+    }
+}
+
 } // namespace palora::shell

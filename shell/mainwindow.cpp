@@ -2,14 +2,17 @@
 
 #include "controls/skin.h"
 #include "controls/skinneddialog.h"
+#include "controls/textsize.h"
 #include "controls/tshowboard.h"
 #include "platform/fontmap.h"
 #include "platform/picturelibrary.h"
 #include "platform/settings.h"
+#include "shell/bookmarkfile.h"
 #include "shell/bookswitch.h"
 #include "shell/greetings.h"
 #include "shell/mainmenu.h"
 #include "shell/msgbox.h"
+#include "shell/readermemory.h"
 #include "shell/searchbox.h"
 #include "shell/viewnames.h"
 
@@ -94,6 +97,10 @@ TfrmMain::TfrmMain(const QString &appPath, QWidget *parent)
     m_timer2.setSingleShot(true);
     connect(&m_timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
 
+    m_memory = std::make_unique<ReaderMemory>(this);
+    m_bookmarks = std::make_unique<BookmarkFile>(this);
+    m_textSize = controls::ClampedTextSize(platform::TextSizeSetting().get());
+
     // Every key passes the main window first; every hint shows in its status line.
     qApp->installEventFilter(this);
 }
@@ -103,6 +110,8 @@ TfrmMain::~TfrmMain() {
     // The reading windows go first: they may still ask things of this window as they go.
     for (int i = OpenBooks.count() - 1; i >= 0; --i)
         delete OpenBooks.windowAt(i);
+    // What the windows told the memory as they went is not the user's doing.
+    m_memory.reset();
 }
 
 std::string TfrmMain::appPathBytes() const { return QFile::encodeName(AppPath).toStdString(); }
@@ -227,8 +236,11 @@ void TfrmMain::Timer1Timer() {
         else
             qInfo("palora: the library has no introduction to show");
     }
+    emit greetingsDone();
+    m_memory->reopen();
     m_startupDone = true;
     UpdateMainPage();
+    emit startupFinished();
 }
 
 void TfrmMain::Timer2Timer() { imgTitleBannerClick(); }
@@ -283,6 +295,7 @@ void TfrmMain::imgTitleBannerClick() {
 bool TfrmMain::ConfirmExit() { return AskToQuit(this); }
 
 void TfrmMain::QuitProgram() {
+    m_memory->save();
     CanQuit = true;
     m_quitRequested = true;
     m_timer1.stop();
@@ -368,6 +381,7 @@ void TfrmMain::openSearch(const QString &selectedText, RequestCode bookCode, int
 
 void TfrmMain::showOpenBooks(ReadingWindow *owner, bool sortFirst) {
     RunBookSwitch(this, owner, sortFirst);
+    rememberChange();
 }
 
 void TfrmMain::bookClosing(ReadingWindow *window) {
@@ -376,6 +390,37 @@ void TfrmMain::bookClosing(ReadingWindow *window) {
     OpenBooks.removeAt(OpenBooks.indexOf(window->BookKey));
     UpdateMainPage();
     SearchText.clear();
+    rememberChange();
+}
+
+void TfrmMain::positionChanged(ReadingWindow *) { rememberChange(); }
+
+int TfrmMain::textPercent() const { return controls::TextSizePercent(m_textSize); }
+
+void TfrmMain::changeTextSize(int steps) { setTextSize(m_textSize + steps); }
+
+void TfrmMain::setTextSize(int step) {
+    step = controls::ClampedTextSize(step);
+    if (step == m_textSize)
+        return;
+    m_textSize = step;
+    platform::TextSizeSetting().set(step);
+    for (int i = 0; i < OpenBooks.count(); ++i)
+        if (ReadingWindow *window = OpenBooks.windowAt(i))
+            window->setTextPercent(textPercent());
+}
+
+void TfrmMain::jumpFrom(ReadingWindow *window) {
+    if (!m_recordJumps || window == nullptr)
+        return;
+    if (const std::optional<places::Place> place = window->place())
+        m_jumps.leave(*place);
+}
+
+void TfrmMain::rememberChange() {
+    // Windows that go after the main window's own end tell no change.
+    if (m_memory)
+        m_memory->changed();
 }
 
 bool TfrmMain::pageShown() const { return m_page->isVisible(); }

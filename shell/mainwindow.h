@@ -3,6 +3,7 @@
 // which the windows hand requests to each other.
 #pragma once
 
+#include "core/places/jumphistory.h"
 #include "guide/guidehost.h"
 #include "shell/openbooks.h"
 #include "shell/viewnames.h"
@@ -15,9 +16,13 @@
 
 class QKeyEvent;
 
+#include <memory>
 #include <string>
 
 namespace palora::shell {
+
+class BookmarkFile;
+class ReaderMemory;
 
 class TfrmMain : public QWidget, public views::ReaderHost, public guide::GuideHost {
     Q_OBJECT
@@ -67,6 +72,9 @@ public:
     void RunRequest();
     // Sets the request and runs it.
     void RunRequest(RequestCode request, int argument = -1);
+    // Opens the book of `request` at its start, as RunRequest does, but tells no error: the
+    // window of the book, or nullptr when it could not be opened.
+    ReadingWindow *openQuietly(RequestCode request);
     void UpdateMainPage();
     void ShowPreface(bool atStartup);
     void ShowIntro(bool atStartup);
@@ -104,6 +112,29 @@ public:
     void setSearchText(const QString &text) override { SearchText = text; }
     void showOpenBooks(ReadingWindow *owner, bool sortFirst) override;
     void bookClosing(ReadingWindow *window) override;
+    void positionChanged(ReadingWindow *window) override;
+    void jumpFrom(ReadingWindow *window) override;
+    void programKey(controls::ReaderKeyAction action, ReadingWindow *window) override;
+
+    int textPercent() const override;
+    void changeTextSize(int steps) override;
+    void lookUp(const QString &word) override;
+    // The text size of every reading window, in steps from the normal size; remembered.
+    void setTextSize(int step);
+    int textSize() const { return m_textSize; }
+
+    // The user's bookmarks, read when first needed.
+    BookmarkFile &bookmarks() const { return *m_bookmarks; }
+    // A bookmark at the top line or the selection of `window`, named and noted in the window
+    // that asks for them (Ctrl+D).
+    void addBookmark(ReadingWindow *window);
+    // The bookmarks window (Ctrl+B); the bookmark it opens is a jump.
+    void showBookmarks();
+
+    // Back to where the last jump left, and forward again, across books (Alt+Left, Alt+Right).
+    void goBack();
+    void goForward();
+    const places::JumpHistory &jumps() const { return m_jumps; }
 
     // What the guide asks of the program.
     QWidget *guideOwner() override { return this; }
@@ -113,10 +144,17 @@ public:
     void guideClosed() override;
 
     bool quitRequested() const { return m_quitRequested; }
+    // The open books remembered between sessions.
+    ReaderMemory &memory() const { return *m_memory; }
 
 signals:
     // The main menu is on screen (its modal run has begun).
     void mainMenuShown();
+    // The greetings of the start-up are over; the remembered books open next.
+    void greetingsDone();
+    // The start-up is over: the greetings were shown and the remembered books opened (the main
+    // menu, when no book is open, follows).
+    void startupFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -137,6 +175,10 @@ private:
     // What paintEvent paints at `area`, `scale` times as many pixels each way.
     QImage surface(const QRect &area, int scale) const;
     void dispatch(QString &rememberedKey); // the branches; throws DataError
+    void endRequest(const QString &rememberedKey);
+    void rememberChange();
+    // Shows `place`: its window brought forward or its book opened, at its line and selection.
+    void goTo(const std::optional<places::Place> &place);
 
     QString AppPath;
     OpenBookList OpenBooks;
@@ -167,6 +209,13 @@ private:
     } m_keyActedOn;
     bool m_startupScheduled = false;
     bool m_startupDone = false;
+    std::unique_ptr<ReaderMemory> m_memory;
+    std::unique_ptr<BookmarkFile> m_bookmarks;
+    places::JumpHistory m_jumps;
+    // Off while the program itself moves the reader (going back, reopening): no jump of the
+    // user's.
+    bool m_recordJumps = true;
+    int m_textSize = 0;
 };
 
 } // namespace palora::shell

@@ -10,6 +10,7 @@
 #include "platform/thaicodec.h"
 #include "shell/mainwindow.h"
 #include "shell/msgbox.h"
+#include "shell/userdata.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,10 +161,7 @@ TfrmSearchBox::~TfrmSearchBox() {
 }
 
 QString TfrmSearchBox::HistoryPath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (folder.isEmpty())
-        return {};
-    return folder + QLatin1Char('/') + QLatin1String(searchhistory::HistoryFileName);
+    return UserDataFile(QLatin1String(searchhistory::HistoryFileName));
 }
 
 void TfrmSearchBox::setQuery(const QString &query) {

@@ -15,15 +15,18 @@
 #include "platform/fontmap.h"
 #include "platform/thaicodec.h"
 #include "views/booktables.h"
+#include "views/citation.h"
 #include "views/contentpicker.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
 #include "views/searchresults.h"
+#include "views/textplaces.h"
 #include "views/viewparts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -141,11 +144,16 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     PopupMenu1 = new QMenu(this);
     imnLink = PopupMenu1->addAction(QStringLiteral("เทียบ"));
     N4 = PopupMenu1->addAction(QStringLiteral("ค้นหา"));
+    pimLookUp = PopupMenu1->addAction(QStringLiteral("เปิดในสารานุกรม"));
     PopupMenu1->addSeparator();
     pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimCopyWithReference = PopupMenu1->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
     pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
+    PopupMenu1->addSeparator();
+    pimAddBookmark = PopupMenu1->addAction(QStringLiteral("เพิ่มที่คั่นหน้า..."));
+    pimBookmarks = PopupMenu1->addAction(QStringLiteral("ที่คั่นหน้าทั้งหมด..."));
     PopupMenu1->setFont(reBody->font());
     m_menuLook = new controls::ReadingMenuLook(this);
     m_menuLook->setParent(this);
@@ -157,10 +165,25 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     });
 
     connect(reBody, &controls::TMyRichEdit::vScroll, this, &TfrmBodyHCNT::reBodyVScroll);
+    reportPlaceChanges(reBody);
+    reportTextSizeWheel(reBody);
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHCNT::reBodySelectionChange);
     connect(btnCopyText, &QToolButton::clicked, reBody, &QPlainTextEdit::copy);
     connect(pimCopy, &QAction::triggered, reBody, &QPlainTextEdit::copy);
+    connect(pimCopyWithReference, &QAction::triggered, this,
+            &TfrmBodyHCNT::pimCopyWithReferenceClick);
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
+    // The windows these open take a picture of what lies behind them: where the menu stood is
+    // painted again first.
+    auto afterTheMenu = [this](controls::ReaderKeyAction action) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        this->host().programKey(action, this);
+    };
+    connect(pimAddBookmark, &QAction::triggered, this,
+            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::AddBookmark); });
+    connect(pimBookmarks, &QAction::triggered, this,
+            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::Bookmarks); });
     // Tab leaves the read-only text for the result lists and back.
     reBody->setTabChangesFocus(true);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHCNT::btnCloseClick);
@@ -175,6 +198,10 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     };
     connect(btnSearch, &QToolButton::clicked, this, searchFromHere);
     connect(N4, &QAction::triggered, this, searchFromHere);
+    connect(pimLookUp, &QAction::triggered, this, [this] {
+        if (reBody->textCursor().hasSelection())
+            this->host().lookUp(reBody->textCursor().selectedText());
+    });
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHCNT::pressBookSwitch);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHCNT::btnPrintClick);
     connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHCNT::pimSelPrintClick);
@@ -185,6 +212,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     connect(edPage, &QLineEdit::returnPressed, this, &TfrmBodyHCNT::jumpToPage);
     edNum->installEventFilter(this);
     edPage->installEventFilter(this);
+    setTextPercent(host->textPercent());
 }
 
 TfrmBodyHCNT::~TfrmBodyHCNT() = default;
@@ -210,6 +238,7 @@ void TfrmBodyHCNT::makeSearchResultsView() {
     auto *column = static_cast<QVBoxLayout *>(layout());
     column->insertWidget(0, pnSearchResult);
     column->insertWidget(1, splSearch);
+    pnSearchResult->setTextPercent(reBody->textPercent());
 }
 
 bool TfrmBodyHCNT::searchResultsShown() const {
@@ -347,10 +376,57 @@ void TfrmBodyHCNT::readerKey(controls::ReaderKeyAction action) {
         if (!stPage->isHidden() && stPage->isEnabled())
             stPageClick();
         break;
+    case ReaderKeyAction::CopyWithReference: pimCopyWithReferenceClick(); break;
+    default: ReadingWindow::readerKey(action); break;
     }
 }
 
 int TfrmBodyHCNT::firstVisibleLine() const { return reBody->FirstRow(); }
+
+std::optional<places::Place> TfrmBodyHCNT::place() const {
+    if (reBody->document()->isEmpty())
+        return std::nullopt;
+    places::Place place;
+    // The results view shows a volume of the searched collection; a single book is the one
+    // book of its collection.
+    const bool results = collection() == SearchCollectionCode;
+    const bool volumes = collection() == TipitakaCollection || collection() == AtthakathaCollection;
+    // The results view may have chosen the next volume before showing its text.
+    const int shown = !results                    ? volume()
+                      : pnSearchResult != nullptr ? pnSearchResult->loadedVolume()
+                                                  : 0;
+    if (shown <= 0)
+        return std::nullopt;
+    place.book = {shownCollection(), results || volumes ? shown - 1 : 0};
+    place.searchResults = results;
+    place.line = reBody->topLine();
+    place.selection = SelectionIn(*reBody);
+    return place;
+}
+
+bool TfrmBodyHCNT::showPlace(const places::Place &place) {
+    return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
+
+LineFacts TfrmBodyHCNT::factsOfLine(int line) const {
+    LineFacts facts;
+    facts.bookName = pnSearchResult != nullptr ? pnSearchResult->volumeName() : bookName();
+    facts.words = FirstWords(*reBody, line);
+    try {
+        facts.page = TablesOf(shownCollection()).pageOfLine(shownBook(), line) + 1;
+        if (shownCollection() == TipitakaCollection)
+            facts.item = canon::ItemNamedAt(bibleFolder(), volume(), line);
+    } catch (const DataError &) {
+        // Without the tables the bookmark names no page or item; its line is enough to go back.
+    }
+    return facts;
+}
+
+void TfrmBodyHCNT::setTextPercent(int percent) {
+    reBody->setTextPercent(percent);
+    if (pnSearchResult != nullptr)
+        pnSearchResult->setTextPercent(percent);
+}
 
 void TfrmBodyHCNT::reBodyVScroll() {
     if (reBody->document()->isEmpty())
@@ -428,6 +504,7 @@ void TfrmBodyHCNT::btnContentOpenClick() {
     }
     if (ChosenHeading < 0)
         return;
+    host().jumpFrom(this);
     positionAtHeading(ChosenHeading);
     reBody->setFocus();
 }
@@ -595,6 +672,7 @@ void TfrmBodyHCNT::jumpToItem() {
         return;
     }
     const int itemNumber = *item;
+    host().jumpFrom(this);
     stNum->setText(ThaiNumber(itemNumber));
     stNum->show();
     goToLine(first);
@@ -624,6 +702,7 @@ void TfrmBodyHCNT::jumpToPage() {
             edPage, QStringLiteral("ไม่มีหน้า %1 ในเล่มนี้%2").arg(ThaiNumber(page), pageRangeText()));
         return;
     }
+    host().jumpFrom(this);
     stPage->setText(ThaiNumber(page));
     stPage->show();
     // Page 1 is reached even when its record gives no line: the top of the text.
@@ -643,10 +722,24 @@ void TfrmBodyHCNT::reBodySelectionChange() {
 void TfrmBodyHCNT::PopupMenu1Popup() {
     const bool selection = reBody->textCursor().hasSelection();
     pimCopy->setEnabled(selection);
+    pimCopyWithReference->setEnabled(selection);
+    pimLookUp->setEnabled(selection);
     pimSelPrint->setEnabled(pimCopy->isEnabled());
     imnLink->setVisible(compareShown());
     // The item reads as the compare button's hint, which says which way it goes.
     imnLink->setText(btnT_ASwitch->toolTip());
+}
+
+void TfrmBodyHCNT::pimCopyWithReferenceClick() {
+    if (!reBody->textCursor().hasSelection())
+        return;
+    const auto [first, last] = SelectedLines(*reBody);
+    const QString name = pnSearchResult != nullptr ? pnSearchResult->volumeName() : bookName();
+    try {
+        CopyWithCitation(*reBody, CanonCitation(shownBook(), shownCollection(), name, first, last));
+    } catch (const DataError &error) {
+        reportTableError(error);
+    }
 }
 
 // The canon view does not sort: the list is in order after every request.

@@ -85,8 +85,14 @@ public:
     void pressPrint() override;
     void focusText() override;
     void readerKey(controls::ReaderKeyAction action) override;
+    std::optional<places::Place> place() const override;
+    bool showPlace(const places::Place &place) override;
+    void setTextPercent(int percent) override;
+    LineFacts factsOfLine(int line) const override;
     void btnPrintClick();
     void pimSelPrintClick();
+    // The selection, a blank line and its reference (volume, pages, items) to the clipboard.
+    void pimCopyWithReferenceClick();
 
     // Parts other windows and tests reach.
     QLabel *lbBookName = nullptr;
@@ -105,9 +111,13 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QAction *imnLink = nullptr;
     QAction *N4 = nullptr;
+    QAction *pimLookUp = nullptr; // the selection in the encyclopedia
     QAction *pimCopy = nullptr;
+    QAction *pimCopyWithReference = nullptr;
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
+    QAction *pimAddBookmark = nullptr;
+    QAction *pimBookmarks = nullptr;
     SearchResultsPanel *pnSearchResult = nullptr; // only in the search-results view
     PanelSplitter *splSearch = nullptr;
     // The results panel detaches the selection handler while it loads and marks a volume.

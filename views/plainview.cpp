@@ -3,10 +3,13 @@
 #include "controls/menulooks.h"
 #include "controls/tmyrichedit.h"
 #include "platform/thaicodec.h"
+#include "views/citation.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
+#include "views/textplaces.h"
 #include "views/viewparts.h"
 
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -35,9 +38,14 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     pimCopy = PopupMenu1->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimCopyWithReference = PopupMenu1->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
+    pimLookUp = PopupMenu1->addAction(QStringLiteral("เปิดในสารานุกรม"));
     pimSelPrint = PopupMenu1->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QStringLiteral("เลือกทั้งหมด"));
+    PopupMenu1->addSeparator();
+    pimAddBookmark = PopupMenu1->addAction(QStringLiteral("เพิ่มที่คั่นหน้า..."));
+    pimBookmarks = PopupMenu1->addAction(QStringLiteral("ที่คั่นหน้าทั้งหมด..."));
     PopupMenu1->setFont(reBody->font());
     auto *look = new controls::ReadingMenuLook(this);
     look->setParent(this);
@@ -49,13 +57,33 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     });
 
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmBodyHNCNT::reBodySelectionChange);
+    reportPlaceChanges(reBody);
+    reportTextSizeWheel(reBody);
     connect(btnCopyText, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCopyTextClick);
     connect(pimCopy, &QAction::triggered, this, &TfrmBodyHNCNT::btnCopyTextClick);
+    connect(pimCopyWithReference, &QAction::triggered, this,
+            &TfrmBodyHNCNT::pimCopyWithReferenceClick);
+    connect(pimLookUp, &QAction::triggered, this, [this] {
+        if (reBody->textCursor().hasSelection())
+            this->host().lookUp(reBody->textCursor().selectedText());
+    });
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
+    // The windows these open take a picture of what lies behind them: where the menu stood is
+    // painted again first.
+    auto afterTheMenu = [this](controls::ReaderKeyAction action) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        this->host().programKey(action, this);
+    };
+    connect(pimAddBookmark, &QAction::triggered, this,
+            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::AddBookmark); });
+    connect(pimBookmarks, &QAction::triggered, this,
+            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::Bookmarks); });
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCloseClick);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnPrintClick);
     connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHNCNT::pimSelPrintClick);
+    setTextPercent(host->textPercent());
 }
 
 void TfrmBodyHNCNT::loadText(std::string_view bytes) { reBody->loadWindows874Text(bytes); }
@@ -85,7 +113,27 @@ void TfrmBodyHNCNT::btnCopyTextClick() {
 
 void TfrmBodyHNCNT::PopupMenu1Popup() {
     pimCopy->setEnabled(reBody->textCursor().hasSelection());
+    pimCopyWithReference->setEnabled(pimCopy->isEnabled());
+    pimLookUp->setEnabled(pimCopy->isEnabled());
     pimSelPrint->setEnabled(pimCopy->isEnabled());
+}
+
+void TfrmBodyHNCNT::pimCopyWithReferenceClick() {
+    if (reBody->textCursor().hasSelection())
+        CopyWithCitation(*reBody, ChantCitation(DisplayNameOfKey(BookKey)));
+}
+
+LineFacts TfrmBodyHNCNT::factsOfLine(int line) const {
+    return {DisplayNameOfKey(BookKey), 0, 0, FirstWords(*reBody, line)};
+}
+
+void TfrmBodyHNCNT::setTextPercent(int percent) { reBody->setTextPercent(percent); }
+
+void TfrmBodyHNCNT::readerKey(controls::ReaderKeyAction action) {
+    if (action == controls::ReaderKeyAction::CopyWithReference)
+        pimCopyWithReferenceClick();
+    else
+        ReadingWindow::readerKey(action);
 }
 
 void TfrmBodyHNCNT::pressBookSwitch() { host().showOpenBooks(this, true); }
@@ -130,5 +178,19 @@ void TfrmBodyHNCNT::pimSelPrintClick() {
 }
 
 void TfrmBodyHNCNT::focusText() { reBody->setFocus(); }
+
+std::optional<places::Place> TfrmBodyHNCNT::place() const {
+    if (reBody->document()->isEmpty())
+        return std::nullopt;
+    places::Place place;
+    place.book = {CollectionOf(BookCode), IndexOf(BookCode)};
+    place.line = reBody->topLine();
+    place.selection = SelectionIn(*reBody);
+    return place;
+}
+
+bool TfrmBodyHNCNT::showPlace(const places::Place &place) {
+    return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
 
 } // namespace palora::views

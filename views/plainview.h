@@ -4,6 +4,7 @@
 
 #include "views/printing.h"
 #include "views/readingwindow.h"
+#include "views/requestcode.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,10 +28,20 @@ public:
     // The book's Windows-874 text.
     void loadText(std::string_view bytes);
 
+    // The request that opened the book: the chant collection and the book's index.
+    RequestCode BookCode = 0;
+
     void pressBookSwitch() override;
     void pressPrint() override;
     void focusText() override;
+    std::optional<places::Place> place() const override;
+    bool showPlace(const places::Place &place) override;
+    void readerKey(controls::ReaderKeyAction action) override;
+    void setTextPercent(int percent) override;
+    LineFacts factsOfLine(int line) const override;
     void PopupMenu1Popup();
+    // The selection, a blank line and the book's title to the clipboard.
+    void pimCopyWithReferenceClick();
     void btnPrintClick();
     void pimSelPrintClick();
 
@@ -42,8 +53,12 @@ public:
     QToolButton *btnBookSwitch = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *pimCopy = nullptr;
+    QAction *pimCopyWithReference = nullptr;
+    QAction *pimLookUp = nullptr; // the selection in the encyclopedia
     QAction *pimSelPrint = nullptr;
     QAction *N2 = nullptr;
+    QAction *pimAddBookmark = nullptr;
+    QAction *pimBookmarks = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,7 @@
 #include "views/printing.h"
 
+#include "controls/tmyrichedit.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -70,7 +72,9 @@ PrintJob JobFromText(const QPlainTextEdit &text, const QString &heading) {
     job.jobName = heading;
     for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next())
         job.lines << block.text();
-    job.font = text.font();
+    // The paper keeps the normal size, whatever size the screen shows.
+    const auto *reading = qobject_cast<const controls::TMyRichEdit *>(&text);
+    job.font = reading != nullptr ? reading->unzoomedFont() : text.font();
     job.screenDpi = text.logicalDpiY();
     return job;
 }

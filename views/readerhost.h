@@ -2,6 +2,7 @@
 // itself to every reading window it makes; the views know nothing else of the program.
 #pragma once
 
+#include "controls/readerkeys.h"
 #include "views/requestcode.h"
 
 #include <QString>
@@ -35,6 +36,19 @@ public:
     virtual void showError(const QString &what, const QString &detail) = 0;
     // `window` closes: it leaves the open books, and its partner or the main menu comes back.
     virtual void bookClosing(ReadingWindow *window) = 0;
+    // The user moved in `window` (scrolled, selected): what the program remembers follows.
+    virtual void positionChanged(ReadingWindow *window) = 0;
+    // `window` is about to jump within its text (an item or page typed, a heading, a hit): where
+    // it is now joins the way back.
+    virtual void jumpFrom(ReadingWindow *window) = 0;
+    // One of the reader's keys that act on the program (back, forward, ...), pressed in `window`.
+    virtual void programKey(controls::ReaderKeyAction action, ReadingWindow *window) = 0;
+    // The size of the reading text and the result lists, in hundredths of the normal size.
+    virtual int textPercent() const = 0;
+    // `steps` sizes larger (smaller when negative), in every reading window; remembered.
+    virtual void changeTextSize(int steps) = 0;
+    // The encyclopedia with `word` typed into its word box and the nearest headword shown.
+    virtual void lookUp(const QString &word) = 0;
 };
 
 } // namespace palora::views

@@ -1,5 +1,6 @@
 #include "views/readingwindow.h"
 
+#include "controls/tmyrichedit.h"
 #include "views/readerhost.h"
 
 #include <QAtomicInt>
@@ -18,6 +19,27 @@ ReadingWindow::ReadingWindow(ReaderHost *host, const char *className, QWidget *p
 QString DisplayNameOfKey(const QString &key) {
     const qsizetype bar = key.indexOf(QLatin1Char('|'));
     return bar < 0 ? key : key.mid(bar + 1);
+}
+
+LineFacts ReadingWindow::factsOfLine(int) const {
+    LineFacts facts;
+    facts.bookName = DisplayNameOfKey(BookKey);
+    return facts;
+}
+
+void ReadingWindow::readerKey(controls::ReaderKeyAction action) {
+    m_host->programKey(action, this);
+}
+
+void ReadingWindow::reportPlaceChanges(controls::TMyRichEdit *text) {
+    connect(text, &controls::TMyRichEdit::vScroll, this, [this] { m_host->positionChanged(this); });
+    connect(text, &QPlainTextEdit::selectionChanged, this,
+            [this] { m_host->positionChanged(this); });
+}
+
+void ReadingWindow::reportTextSizeWheel(controls::TMyRichEdit *text) {
+    connect(text, &controls::TMyRichEdit::textSizeWheeled, this,
+            [this](int notches) { m_host->changeTextSize(notches); });
 }
 
 void ReadingWindow::btnCloseClick() {

@@ -8,8 +8,11 @@
 #include "core/data/saraproc.h"
 #include "platform/fontmap.h"
 #include "platform/thaicodec.h"
+#include "views/citation.h"
 #include "views/printing.h"
 #include "views/readerhost.h"
+#include "views/requestcode.h"
+#include "views/textplaces.h"
 #include "views/viewparts.h"
 
 #include <QApplication>
@@ -28,7 +31,6 @@ namespace palora::views {
 
 namespace {
 
-const QString EncyclopediaKey = QStringLiteral("สารานุกรมพระไตรปิฎก");
 const QColor HeadwordBlue(0, 0, 255);
 constexpr int ListWidth = 207;
 constexpr int FunctionsWidth = 170;
@@ -168,6 +170,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     imnAlign = PopupMenu1->addAction(QStringLiteral("ชิดขอบซ้าย"));
     PopupMenu2 = new QMenu(this);
     pimCopy = PopupMenu2->addAction(QStringLiteral("คัดลอกข้อความ"));
+    pimCopyWithReference = PopupMenu2->addAction(QStringLiteral("คัดลอกพร้อมที่มา"));
     pimSelPrint = PopupMenu2->addAction(QStringLiteral("พิมพ์ข้อความที่เลือกไว้"));
     N3 = PopupMenu2->addSeparator();
     N4 = PopupMenu2->addAction(QStringLiteral("ชิดขอบขวา"));
@@ -187,8 +190,11 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     list->chose = [this] { lsbWordClick(); };
     connect(edWord, &QLineEdit::textChanged, this, &TfrmSara::edWordChange);
     connect(reBody, &QPlainTextEdit::selectionChanged, this, &TfrmSara::reBodySelectionChange);
+    reportPlaceChanges(reBody);
+    reportTextSizeWheel(reBody);
     connect(Copy1, &QAction::triggered, this, &TfrmSara::Copy1Click);
     connect(pimCopy, &QAction::triggered, this, &TfrmSara::pimCopyClick);
+    connect(pimCopyWithReference, &QAction::triggered, this, &TfrmSara::pimCopyWithReferenceClick);
     // A copy button that is enabled by a selection and then did nothing would puzzle: it
     // copies as the menu item does.
     connect(btnCopy, &QToolButton::clicked, this, &TfrmSara::pimCopyClick);
@@ -201,6 +207,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmSara::pressBookSwitch);
 
     FormCreate();
+    setTextPercent(host->textPercent());
 }
 
 TfrmSara::~TfrmSara() = default;
@@ -262,7 +269,17 @@ void TfrmSara::lsbWordClick() {
         return;
     // The word box runs the lookup, which may select an earlier line: read the selection again.
     edWord->setText(lsbWord->item(selectedHeadword())->text());
-    const int row = selectedHeadword();
+    showArticle(selectedHeadword());
+}
+
+void TfrmSara::lookUp(const QString &word) {
+    // The first line of a selection, as a word box holds one line.
+    edWord->setText(word.section(QChar::ParagraphSeparator, 0, 0).trimmed());
+    showArticle(selectedHeadword());
+    focusText();
+}
+
+void TfrmSara::showArticle(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_words.size())
         return;
 
@@ -364,8 +381,30 @@ void TfrmSara::Copy1Click() {
 
 void TfrmSara::pimCopyClick() { reBody->copy(); }
 
+void TfrmSara::pimCopyWithReferenceClick() {
+    const int row = selectedHeadword();
+    if (row >= 0 && reBody->textCursor().hasSelection())
+        CopyWithCitation(*reBody, EncyclopediaCitation(lsbWord->item(row)->text()));
+}
+
+LineFacts TfrmSara::factsOfLine(int line) const {
+    const int row = selectedHeadword();
+    const QString headword = row >= 0 ? lsbWord->item(row)->text() : QString();
+    return {EncyclopediaKey + QStringLiteral(" : ") + headword, 0, 0, FirstWords(*reBody, line)};
+}
+
+void TfrmSara::setTextPercent(int percent) { reBody->setTextPercent(percent); }
+
+void TfrmSara::readerKey(controls::ReaderKeyAction action) {
+    if (action == controls::ReaderKeyAction::CopyWithReference)
+        pimCopyWithReferenceClick();
+    else
+        ReadingWindow::readerKey(action);
+}
+
 void TfrmSara::PopupMenu2Popup() {
     pimCopy->setEnabled(reBody->textCursor().hasSelection());
+    pimCopyWithReference->setEnabled(pimCopy->isEnabled());
     pimSelPrint->setEnabled(pimCopy->isEnabled());
 }
 
@@ -416,5 +455,20 @@ void TfrmSara::printArticle(RangeChoice::Kind range) {
 }
 
 void TfrmSara::focusText() { reBody->setFocus(); }
+
+std::optional<places::Place> TfrmSara::place() const {
+    const int headword = selectedHeadword();
+    if (headword < 0 || reBody->document()->isEmpty())
+        return std::nullopt;
+    places::Place place;
+    place.book = {EncyclopediaCollection, headword};
+    place.line = reBody->topLine();
+    place.selection = SelectionIn(*reBody);
+    return place;
+}
+
+bool TfrmSara::showPlace(const places::Place &place) {
+    return ShowLineAndSelection(*reBody, place.line, place.selection);
+}
 
 } // namespace palora::views

@@ -23,6 +23,9 @@ class ReadingMenuLook;
 
 namespace palora::views {
 
+// The encyclopedia's key in the open books.
+inline const QString EncyclopediaKey = QStringLiteral("สารานุกรมพระไตรปิฎก");
+
 class TfrmSara : public ReadingWindow {
     Q_OBJECT
 
@@ -40,10 +43,14 @@ public:
     void lsbWordClick();
     // The incremental lookup of the word box's text; it selects, it never shows an article.
     void edWordChange();
+    // `word` typed into the word box, and the article of the headword it chose shown.
+    void lookUp(const QString &word);
     // Moves the list (and the splitter) to the other side.
     void imnAlignClick();
     void Copy1Click();
     void pimCopyClick();
+    // The selection, a blank line and the headword to the clipboard.
+    void pimCopyWithReferenceClick();
     void PopupMenu2Popup();
     void reBodySelectionChange();
 
@@ -56,6 +63,13 @@ public:
     void btnPrintClick();
     void pimSelPrintClick();
     void focusText() override;
+    // The place of the article shown; its book names the headword.
+    std::optional<places::Place> place() const override;
+    bool showPlace(const places::Place &place) override;
+    void readerKey(controls::ReaderKeyAction action) override;
+    void setTextPercent(int percent) override;
+    // The book is the encyclopedia, named with the headword.
+    LineFacts factsOfLine(int line) const override;
 
     QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -76,6 +90,7 @@ public:
     QAction *imnAlign = nullptr;
     QMenu *PopupMenu2 = nullptr;
     QAction *pimCopy = nullptr;
+    QAction *pimCopyWithReference = nullptr;
     QAction *pimSelPrint = nullptr;
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
@@ -94,6 +109,8 @@ private:
     // Selects `row` without showing its article.
     void selectQuietly(int row);
     void highlightHeadword(int length);
+    // Shows the article of headword `row`, the word box as it is.
+    void showArticle(int row);
     // The whole article (All) or the selection, on the default printer or where the print
     // dialog says.
     void printArticle(RangeChoice::Kind range);

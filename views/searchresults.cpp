@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace palora::views {
 
@@ -156,6 +157,8 @@ SearchResultsPanel::SearchResultsPanel(TfrmBodyHCNT *view, ReaderHost *host)
 
     pnBottom->installEventFilter(this);
     stgWhereFound->installEventFilter(this);
+    for (QTableWidget *grid : {stgWordFound, stgWhereFound})
+        grid->viewport()->installEventFilter(this);
     connect(stgWordFound, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
                 if (row >= 0 && row != previous)
@@ -186,6 +189,17 @@ void SearchResultsPanel::setSearchedCollection(bool atthakatha) {
 bool SearchResultsPanel::eventFilter(QObject *watched, QEvent *event) {
     if (watched == pnBottom && event->type() == QEvent::Resize)
         pnBottomResize();
+    // Ctrl and the wheel over a grid size the text as over the text itself.
+    const bool overGrid =
+        watched == stgWordFound->viewport() || watched == stgWhereFound->viewport();
+    if (overGrid && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+            if (const int notches = m_wheelNotches.add(wheel->angleDelta().y()))
+                m_host->changeTextSize(notches);
+            return true;
+        }
+    }
     if (watched == stgWhereFound && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -194,6 +208,15 @@ bool SearchResultsPanel::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SearchResultsPanel::setTextPercent(int percent) {
+    const QFont font = controls::ScaledFont(PanelFont(), percent);
+    for (QTableWidget *grid : {stgWordFound, stgWhereFound}) {
+        grid->setFont(font);
+        grid->horizontalHeader()->setFont(font);
+        grid->verticalHeader()->setDefaultSectionSize(GridRowHeight * percent / 100);
+    }
 }
 
 void SearchResultsPanel::pnBottomResize() {
@@ -209,6 +232,7 @@ void SearchResultsPanel::pnBottomResize() {
 void SearchResultsPanel::emptyText() {
     VolumeShown = false;
     m_text.clear();
+    m_loadedVolume = 0;
     m_view->reBody->clearMarks();
     m_view->reBody->loadWindows874Text({});
 }
@@ -337,9 +361,11 @@ bool SearchResultsPanel::loadCurrentVolume() {
     try {
         m_text = canon::ReadText(BibleFolder(m_host->libraryFolder()), which, CurrentVolume());
         m_view->reBody->loadWindows874Text(m_text);
+        m_loadedVolume = CurrentVolume();
         m_view->lbBookName->setText(volumeName());
     } catch (const DataError &error) {
         m_text.clear();
+        m_loadedVolume = 0;
         reportError(error);
         return false;
     }
@@ -358,6 +384,7 @@ void SearchResultsPanel::markHits() {
 }
 
 void SearchResultsPanel::selectHit(std::int32_t offset) {
+    m_host->jumpFrom(m_view);
     controls::TMyRichEdit *text = m_view->reBody;
     text->ScrollToLine(text->lineOfByte(std::size_t(offset)));
     QApplication::processEvents();
@@ -369,6 +396,8 @@ void SearchResultsPanel::ShowHit(Sender sender) {
     if (chosen < 0 || !m_browser)
         return;
     const std::int64_t count = placeCount();
+    // Where the reader was, before a volume is loaded over it.
+    m_host->jumpFrom(m_view);
     m_browser->SetCurrentPlace(cbxWords->currentText().toInt());
     HitInPlace = sender == Sender::Prev ? int(count) : 1;
     stAllFound->setText(QStringLiteral("มีจำนวน %1 ตำแหน่ง").arg(count));

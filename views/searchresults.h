@@ -3,6 +3,7 @@
 // two arrow buttons that step from hit to hit.
 #pragma once
 
+#include "controls/textsize.h"
 #include "core/data/dataerror.h"
 #include "core/search/hitbrowser.h"
 
@@ -88,6 +89,10 @@ public:
     QString volumeName() const;
     // Loads CurrentVolume into the text view; false when it cannot be read.
     bool loadCurrentVolume();
+    // The volume whose text the view shows, or 0.
+    int loadedVolume() const { return m_loadedVolume; }
+    // The grids' text at `percent` hundredths of the normal size.
+    void setTextPercent(int percent);
 
     QWidget *pnSearchTop = nullptr;
     QToolButton *btnShowSearchResult = nullptr;
@@ -126,7 +131,9 @@ private:
     std::optional<searchproc::HitBrowser> m_browser;
     bool m_atthakatha = false;
     std::vector<searchproc::VolumeTally> m_volumes;
+    controls::WheelNotches m_wheelNotches;
     std::string m_text; // the volume text while VolumeShown
+    int m_loadedVolume = 0;
 };
 
 } // namespace palora::views

@@ -3,6 +3,7 @@
 #include "core/data/bytefile.h"
 #include "core/data/cp874.h"
 #include "core/data/dataerror.h"
+#include "core/data/json.h"
 #include "core/data/parallel.h"
 #include "core/data/thaidigits.h"
 #include "core/data/utf8.h"
@@ -17,233 +18,6 @@ namespace palora::writer {
 namespace fs = std::filesystem;
 
 namespace {
-
-// ---- JSON ------------------------------------------------------------------------------------
-
-constexpr int MaxNesting = 64;
-
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : m_text(text) {}
-
-    std::vector<JsonField> object() {
-        skipSpace();
-        expect('{');
-        std::vector<JsonField> fields;
-        skipSpace();
-        if (peek() == '}') {
-            ++m_at;
-        } else {
-            while (true) {
-                skipSpace();
-                JsonField field;
-                field.key = string();
-                skipSpace();
-                expect(':');
-                field.value = value(1);
-                fields.push_back(std::move(field));
-                skipSpace();
-                if (peek() == ',') {
-                    ++m_at;
-                    continue;
-                }
-                expect('}');
-                break;
-            }
-        }
-        skipSpace();
-        if (m_at != m_text.size())
-            fail("text after the end of the object");
-        return fields;
-    }
-
-private:
-    [[noreturn]] void fail(const std::string &what) const {
-        throw std::invalid_argument(what + " at column " + std::to_string(m_at + 1));
-    }
-
-    char peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }
-
-    void expect(char c) {
-        if (peek() != c)
-            fail(m_at < m_text.size()
-                     ? std::string("expected '") + c + "'"
-                     : std::string("the line ends where '") + c + "' was expected");
-        ++m_at;
-    }
-
-    void skipSpace() {
-        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' ||
-                                        m_text[m_at] == '\r' || m_text[m_at] == '\n'))
-            ++m_at;
-    }
-
-    bool literal(std::string_view word) {
-        if (m_text.substr(m_at, word.size()) != word)
-            return false;
-        m_at += word.size();
-        return true;
-    }
-
-    JsonScalar value(int depth) {
-        if (depth > MaxNesting)
-            fail("values nested too deeply");
-        skipSpace();
-        JsonScalar result;
-        const char c = peek();
-        if (c == '"') {
-            result.type = JsonScalar::Type::String;
-            result.text = string();
-        } else if (c == '{' || c == '[') {
-            skipContainer(depth);
-            result.type = JsonScalar::Type::Other;
-        } else if (literal("null")) {
-            result.type = JsonScalar::Type::Null;
-        } else if (literal("true")) {
-            result.type = JsonScalar::Type::Boolean;
-            result.boolean = true;
-        } else if (literal("false")) {
-            result.type = JsonScalar::Type::Boolean;
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
-            number(result);
-        } else {
-            fail(m_at < m_text.size() ? "not a JSON value" : "the line ends inside the object");
-        }
-        return result;
-    }
-
-    void skipContainer(int depth) {
-        const char close = peek() == '{' ? '}' : ']';
-        const bool isObject = close == '}';
-        ++m_at;
-        skipSpace();
-        if (peek() == close) {
-            ++m_at;
-            return;
-        }
-        while (true) {
-            skipSpace();
-            if (isObject) {
-                string();
-                skipSpace();
-                expect(':');
-            }
-            value(depth + 1);
-            skipSpace();
-            if (peek() == ',') {
-                ++m_at;
-                continue;
-            }
-            expect(close);
-            return;
-        }
-    }
-
-    void number(JsonScalar &result) {
-        const std::size_t start = m_at;
-        auto digits = [&] {
-            const std::size_t from = m_at;
-            while (peek() >= '0' && peek() <= '9')
-                ++m_at;
-            return m_at - from;
-        };
-        if (peek() == '-')
-            ++m_at;
-        const std::size_t whole = digits();
-        if (whole == 0 || (whole > 1 && m_text[m_at - whole] == '0'))
-            fail("a malformed number");
-        bool integral = true;
-        if (peek() == '.') {
-            ++m_at;
-            integral = false;
-            if (digits() == 0)
-                fail("a malformed number");
-        }
-        if (peek() == 'e' || peek() == 'E') {
-            ++m_at;
-            integral = false;
-            if (peek() == '+' || peek() == '-')
-                ++m_at;
-            if (digits() == 0)
-                fail("a malformed number");
-        }
-        result.type = JsonScalar::Type::Number;
-        result.text = std::string(m_text.substr(start, m_at - start));
-        if (integral && result.text.size() <= 18)
-            result.integer = std::stoll(result.text);
-    }
-
-    unsigned hex4() {
-        if (m_at + 4 > m_text.size())
-            fail("a \\u escape needs four hex digits");
-        unsigned value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = m_text[m_at++];
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= unsigned(c - 'A' + 10);
-            else
-                fail("a \\u escape needs four hex digits");
-        }
-        return value;
-    }
-
-    // A string's UTF-8 with its escapes resolved; raw bytes are passed on as they are.
-    std::string string() {
-        if (peek() != '"')
-            fail("expected a string");
-        ++m_at;
-        std::string out;
-        while (true) {
-            if (m_at >= m_text.size())
-                fail("the line ends inside a string");
-            const char c = m_text[m_at++];
-            if (c == '"')
-                return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_at >= m_text.size())
-                fail("the line ends inside a string");
-            const char escape = m_text[m_at++];
-            switch (escape) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                char32_t cp = hex4();
-                if (cp >= 0xDC00 && cp <= 0xDFFF)
-                    fail("a \\u escape holds a low surrogate without a high one");
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    if (m_text.substr(m_at, 2) != "\\u")
-                        fail("a high surrogate is not followed by a low one");
-                    m_at += 2;
-                    const char32_t low = hex4();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        fail("a high surrogate is not followed by a low one");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                }
-                utf8::Append(out, cp);
-                break;
-            }
-            default: fail(std::string("unknown escape \\") + escape);
-            }
-        }
-    }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
-};
 
 // ---- characters ------------------------------------------------------------------------------
 
@@ -537,7 +311,27 @@ ImportError::ImportError(std::vector<std::string> problems)
     : std::runtime_error(problems.empty() ? std::string("the import failed") : problems.front()),
       m_problems(std::move(problems)) {}
 
-std::vector<JsonField> ParseJsonObject(std::string_view line) { return JsonReader(line).object(); }
+std::vector<JsonField> ParseJsonObject(std::string_view line) {
+    const json::Value object = json::ParseObject(line, "line");
+    std::vector<JsonField> fields;
+    for (const json::Field &field : object.fields) {
+        JsonScalar scalar;
+        const json::Value &value = field.value;
+        switch (value.type) {
+        case json::Value::Type::Null: scalar.type = JsonScalar::Type::Null; break;
+        case json::Value::Type::Boolean: scalar.type = JsonScalar::Type::Boolean; break;
+        case json::Value::Type::Number: scalar.type = JsonScalar::Type::Number; break;
+        case json::Value::Type::String: scalar.type = JsonScalar::Type::String; break;
+        case json::Value::Type::Array:
+        case json::Value::Type::Object: scalar.type = JsonScalar::Type::Other; break;
+        }
+        scalar.boolean = value.boolean;
+        scalar.text = value.text;
+        scalar.integer = value.integer;
+        fields.push_back({field.key, std::move(scalar)});
+    }
+    return fields;
+}
 
 MappedText MapToWindows874(std::string_view utf8) {
     MappedText result;

@@ -151,4 +151,18 @@ void WholeFileWriter::finish(Durability durability) {
     }
 }
 
+std::string MoveAside(const std::string &path) {
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string aside =
+            path + ".damaged" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0)
+            continue;
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+            throw DataError(path, SystemFault("cannot move the file aside"));
+        return aside;
+    }
+    throw DataError(path, "cannot move the file aside: every spare name is taken");
+}
+
 } // namespace palora

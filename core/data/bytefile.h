@@ -72,4 +72,9 @@ private:
     int m_fd = -1;
 };
 
+// Renames a user's file that cannot be read to the first free name of "PATH.damaged",
+// "PATH.damaged-2", ..., so that it is kept and a new file can take its place. Returns the new
+// path. Throws DataError naming the file.
+std::string MoveAside(const std::string &path);
+
 } // namespace palora

@@ -34,6 +34,8 @@ protected:
 TEST_F(SettingsTest, AFirstStartShowsBothWindowsAndKnowsNoInstallation) {
     EXPECT_TRUE(ShowPrefaceSetting().get());
     EXPECT_TRUE(ShowIntroSetting().get());
+    EXPECT_TRUE(ReopenBooksSetting().get());
+    EXPECT_EQ(TextSizeSetting().get(), 0);
     EXPECT_EQ(InstallPathSetting().get(), QString());
     EXPECT_EQ(ReadSetting(SettingScope::User, QStringLiteral("Show Preface")), QString());
     EXPECT_FALSE(QFile::exists(userFile())) << "reading must not create the file";
@@ -51,6 +53,21 @@ TEST_F(SettingsTest, FlagsAreWrittenAsOneAndZeroInTheUsersFile) {
 
     ASSERT_TRUE(ShowPrefaceSetting().set(true));
     EXPECT_TRUE(ShowPrefaceSetting().get());
+}
+
+// A number written by hand with spaces still reads; anything else is the normal size.
+TEST_F(SettingsTest, TheTextSizeReadsAsAWholeNumber) {
+    ASSERT_TRUE(TextSizeSetting().set(-2));
+    EXPECT_EQ(ReadSetting(SettingScope::User, QStringLiteral("Text Size")), QStringLiteral("-2"));
+    EXPECT_EQ(TextSizeSetting().get(), -2);
+    const struct {
+        const char *stored;
+        int size;
+    } cases[] = {{"3", 3}, {" 4 ", 4}, {"", 0}, {"big", 0}, {"2.5", 0}};
+    for (const auto &c : cases) {
+        WriteSetting(SettingScope::User, QStringLiteral("Text Size"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(TextSizeSetting().get(), c.size) << c.stored;
+    }
 }
 
 TEST_F(SettingsTest, OnlyExactlyZeroHidesAWindow) {

@@ -2,6 +2,9 @@
 // modifiers, and that the key still reaches the focused control.
 #include "controls/tmyrichedit.h"
 #include "controls/trgnbtn.h"
+#include "shell/addbookmark.h"
+#include "shell/bookmarkfile.h"
+#include "shell/bookmarkswindow.h"
 #include "shell/catalog.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
@@ -14,6 +17,7 @@
 #include "views/saraview.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -188,6 +192,70 @@ TEST(KeyboardOnTheRealWindow, AfterF10TheBookThatStaysTakesTheKeys) {
     test::PressKey(m, Qt::Key_PageDown);
     QTest::qWait(50);
     EXPECT_GT(survivor->reBody->FirstRow(), 0);
+}
+
+// The reader's own keys beyond the function keys, pressed on the real window once each, after a
+// click in the text or with the keyboard alone: each acts once.
+TEST(KeyboardOnTheRealWindow, TheReadersOwnKeysActOnce) {
+    for (const bool clickFirst : {false, true}) {
+        SCOPED_TRACE(clickFirst ? "after a click" : "keyboard alone");
+        test::ShellFixture fixture;
+        TfrmMain *m = fixture.main();
+        fixture.openBook(MakeRequest(TipitakaCollection, 0));
+        QTest::qWait(200);
+        auto *view = qobject_cast<views::TfrmBodyHCNT *>(m->currentWindow());
+        ASSERT_NE(view, nullptr);
+        if (clickFirst)
+            QTest::mouseClick(view->reBody->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+        auto press = [m](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            test::PressKey(m, key, modifiers);
+            QTest::qWait(50);
+        };
+
+        press(Qt::Key_Equal, Qt::ControlModifier);
+        EXPECT_EQ(m->textSize(), 1);
+        press(Qt::Key_Minus, Qt::ControlModifier);
+        press(Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_EQ(m->textSize(), -1);
+        press(Qt::Key_0, Qt::ControlModifier);
+        EXPECT_EQ(m->textSize(), 0);
+
+        // Two jumps (a heading, another book); one Alt+Left goes back one.
+        m->jumpFrom(view);
+        view->positionAtHeading(1);
+        fixture.openBook(MakeRequest(TipitakaCollection, 1));
+        QTest::qWait(50);
+        press(Qt::Key_Left, Qt::AltModifier);
+        EXPECT_EQ(m->currentWindow(), view);
+        EXPECT_TRUE(m->jumps().canGoBack()) << "one step only";
+        press(Qt::Key_Right, Qt::AltModifier);
+        EXPECT_NE(m->currentWindow(), view);
+        EXPECT_FALSE(m->jumps().canGoForward());
+        press(Qt::Key_Left, Qt::AltModifier);
+        ASSERT_EQ(m->currentWindow(), view);
+
+        view->reBody->selectAll();
+        QGuiApplication::clipboard()->clear();
+        press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("พระไตรปิฎก")));
+
+        for (const auto &[key, window] : {std::pair{Qt::Key_D, "palora::shell::TfrmAddBookmark"},
+                                          std::pair{Qt::Key_B, "palora::shell::TfrmBookmarks"}}) {
+            SCOPED_TRACE(window);
+            QString seen;
+            ModalScript script;
+            script.then<QDialog>([&](QDialog *dialog) {
+                seen = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->accept();
+            });
+            QTimer::singleShot(0, [&, key = key] { test::PressKey(m, key, Qt::ControlModifier); });
+            EXPECT_TRUE(script.runUntil({}, 3000));
+            QTest::qWait(300);
+            EXPECT_EQ(seen.toStdString(), window);
+            EXPECT_EQ(script.unscripted(), 0) << "a window opened a second time";
+        }
+        EXPECT_EQ(m->bookmarks().list().size(), 1u);
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
@@ -24,6 +26,15 @@ ShellFixture::ShellFixture(bool greetings,
                        settings + QStringLiteral("/user"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        settings + QStringLiteral("/machine"));
+    // What one test's reader remembers is not the next one's: a data folder of its own, inside
+    // the one the test chose where it chose one.
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        m_dataHomeBefore = qgetenv("XDG_DATA_HOME");
+    const QString within =
+        m_dataHomeBefore.isEmpty() ? settings : QFile::decodeName(m_dataHomeBefore);
+    qputenv("XDG_DATA_HOME",
+            QFile::encodeName(within + QStringLiteral("/reader-") +
+                              QString::fromStdString(m_settings.path().filename().string())));
     if (!greetings) {
         platform::ShowPrefaceSetting().set(false);
         platform::ShowIntroSetting().set(false);
@@ -35,6 +46,21 @@ ShellFixture::ShellFixture(bool greetings,
 ShellFixture::~ShellFixture() {
     m_main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_dataHomeBefore.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_dataHomeBefore);
+}
+
+QString ShellFixture::dataFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void ShellFixture::restart() {
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_main = std::make_unique<shell::TfrmMain>(appPath());
+    m_main->show();
 }
 
 QString ShellFixture::appPath() const {
@@ -81,6 +107,7 @@ void ModalScript::poll() {
         return;
     if (!ours) {
         ++m_unscripted;
+        m_unscriptedClasses.append(QString::fromLatin1(modal->metaObject()->className()));
         qWarning("DEBUG unscripted %s %s", modal->metaObject()->className(),
                  qPrintable(modal->objectName()));
     }

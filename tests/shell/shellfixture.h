@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <filesystem>
@@ -15,9 +16,10 @@
 
 namespace palora::test {
 
-// A small library written by the real writer into a temporary folder, the settings redirected
-// to another one, and the real main window shown over the library; deleted at the end. Its
-// start-up runs as soon as events are processed: with no book open, that opens the main menu.
+// A small library written by the real writer into a temporary folder, the settings and the
+// user's data folder redirected to another one, and the real main window shown over the library;
+// deleted at the end. Its start-up runs as soon as events are processed: with no book open, that
+// opens the main menu.
 class ShellFixture {
 public:
     // The preface and the introduction are shown at start-up only when `greetings` is true.
@@ -33,10 +35,16 @@ public:
     QString appPath() const;
     // Opens a book the way every window does: Request, RequestArg := -1, RunRequest.
     void openBook(shell::RequestCode request);
+    // The user's data folder of this reader: its history, remembered books and bookmarks.
+    QString dataFolder() const;
+    // The reader started again over the same library, settings and data folder: the main window
+    // goes (without quitting) and a new one is shown.
+    void restart();
 
 private:
     TempDir m_library;
     TempDir m_settings;
+    QByteArray m_dataHomeBefore;
     std::unique_ptr<shell::TfrmMain> m_main;
 };
 
@@ -58,8 +66,9 @@ public:
     bool runUntil(const std::function<bool()> &done = {}, int timeoutMs = 5000);
     bool allRan() const { return m_finished == m_steps.size(); }
     std::size_t stepsRun() const { return m_finished; }
-    // Modal windows closed because no step waited for them.
+    // Modal windows closed because no step waited for them, and their classes.
     int unscripted() const { return m_unscripted; }
+    const QStringList &unscriptedClasses() const { return m_unscriptedClasses; }
 
 private:
     struct Step {
@@ -73,6 +82,7 @@ private:
     std::size_t m_next = 0;
     std::size_t m_finished = 0;
     int m_unscripted = 0;
+    QStringList m_unscriptedClasses;
     std::vector<QPointer<QWidget>> m_handled;
     QTimer m_poll;
 };

@@ -1,8 +1,12 @@
 // The data root is read-only to the reader: a session that opens every kind of book, searches,
-// saves the query history and changes a setting writes its files elsewhere and leaves every
-// file of the library as it was.
+// saves the query history, changes a setting and the text size, adds a bookmark and quits
+// (remembering its books) writes its files elsewhere and leaves every file of the library as it
+// was.
 #include "platform/settings.h"
+#include "shell/addbookmark.h"
+#include "shell/bookmarkfile.h"
 #include "shell/mainwindow.h"
+#include "shell/readermemory.h"
 #include "shell/searchbox.h"
 #include "tests/shell/shellfixture.h"
 #include "views/requestcode.h"
@@ -67,9 +71,20 @@ TEST(UserFiles, ASessionWritesNothingInsideTheDataRoot) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the search found its word";
     }
     EXPECT_TRUE(platform::ShowPrefaceSetting().set(false));
+    shell.main()->setTextSize(2);
+    {
+        test::ModalScript script;
+        script.then<TfrmAddBookmark>([](TfrmAddBookmark *dialog) { dialog->accept(); });
+        shell.main()->addBookmark(shell.main()->currentWindow());
+        script.runUntil({}, 1000);
+    }
+    shell.main()->QuitProgram();
 
-    EXPECT_TRUE(QFile::exists(TfrmSearchBox::HistoryPath())) << "the history was saved";
-    EXPECT_FALSE(TfrmSearchBox::HistoryPath().startsWith(shell.appPath()));
+    for (const QString &file :
+         {TfrmSearchBox::HistoryPath(), ReaderMemory::statePath(), BookmarkFile::path()}) {
+        EXPECT_TRUE(QFile::exists(file)) << "saved: " << file.toStdString();
+        EXPECT_FALSE(file.startsWith(shell.appPath()));
+    }
     EXPECT_EQ(Snapshot(root), before);
 }
 

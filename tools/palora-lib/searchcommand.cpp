@@ -2,11 +2,11 @@
 
 #include "core/data/bytefile.h"
 #include "core/data/cp874.h"
+#include "core/data/json.h"
 #include "core/data/libraryfolders.h"
 #include "core/data/littleendian.h"
 #include "core/search/searchfiles.h"
 #include "core/search/volumetexts.h"
-#include "tools/palora-lib/json.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,7 +100,7 @@ std::vector<Hit> RowHits(const SearchOutcome &outcome, const std::string &table,
 }
 
 void WriteJson(const SearchOutcome &outcome, std::ostream &out) {
-    JsonWriter json;
+    json::Writer json;
     json.beginObject();
     json.key("refused").value(outcome.kind == SearchOutcome::Kind::Refused);
     json.key("message");

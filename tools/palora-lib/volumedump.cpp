@@ -2,16 +2,16 @@
 
 #include "core/data/cataloglists.h"
 #include "core/data/cp874.h"
+#include "core/data/json.h"
 #include "core/data/libraryfolders.h"
 #include "core/data/textlines.h"
 #include "core/data/tlinkaproc.h"
-#include "tools/palora-lib/json.h"
 
 namespace palora::tool {
 
 namespace {
 
-void WriteTipitakaTables(JsonWriter &json, const std::string &bible, int volume, int lines) {
+void WriteTipitakaTables(json::Writer &json, const std::string &bible, int volume, int lines) {
     const std::string block = canon::ReadItemBlock(bible, volume);
     json.key("line_to_item").beginArray();
     for (int line = 0; line < lines; ++line)
@@ -29,7 +29,7 @@ void WriteTipitakaTables(JsonWriter &json, const std::string &bible, int volume,
     json.endObject();
 }
 
-void WriteLinks(JsonWriter &json, const std::string &linkFolder, canon::Collection collection,
+void WriteLinks(json::Writer &json, const std::string &linkFolder, canon::Collection collection,
                 int volume) {
     const bool tipitaka = collection == canon::Collection::Tipitaka;
     const int slots = tipitaka ? tlinkaproc::TipitakaLinkSlots : tlinkaproc::AtthakathaLinkSlots;
@@ -51,7 +51,7 @@ void WriteLinks(JsonWriter &json, const std::string &linkFolder, canon::Collecti
 std::string DumpVolume(const std::string &libraryRoot, canon::Collection collection, int volume) {
     const std::string bible = BibleFolder(libraryRoot);
     const bool tipitaka = collection == canon::Collection::Tipitaka;
-    JsonWriter json;
+    json::Writer json;
     json.beginObject();
     json.key("name").value(cp874::ToUtf8(catalog::VolumeName(libraryRoot, collection, volume)));
 
