@@ -11,7 +11,7 @@ namespace palora::places {
 
 namespace {
 
-constexpr const char *FormatName = "palora-bookmarks";
+constexpr const char *BookmarksFormat = "palora-bookmarks";
 
 std::string TextOf(const json::Value &object, std::string_view key) {
     const json::Value *value = object.find(key);
@@ -23,7 +23,7 @@ std::string TextOf(const json::Value &object, std::string_view key) {
 std::string FormatBookmarks(const std::vector<Bookmark> &bookmarks) {
     json::Writer writer;
     writer.beginObject();
-    writer.key("format").value(FormatName);
+    writer.key("format").value(BookmarksFormat);
     writer.key("bookmarks").beginArray();
     for (const Bookmark &bookmark : bookmarks) {
         writer.beginObject();

@@ -10,14 +10,14 @@ namespace palora::places {
 
 namespace {
 
-constexpr const char *FormatName = "palora-reader-state";
+constexpr const char *StateFormat = "palora-reader-state";
 
 } // namespace
 
 std::string FormatReaderState(const ReaderState &state) {
     json::Writer writer;
     writer.beginObject();
-    writer.key("format").value(FormatName);
+    writer.key("format").value(StateFormat);
     writer.key("books").beginArray();
     for (const Place &place : state.books) {
         writer.beginObject();
