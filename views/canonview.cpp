@@ -173,17 +173,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     connect(pimCopyWithReference, &QAction::triggered, this,
             &TfrmBodyHCNT::pimCopyWithReferenceClick);
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
-    // The windows these open take a picture of what lies behind them: where the menu stood is
-    // painted again first.
-    auto afterTheMenu = [this](controls::ReaderKeyAction action) {
-        QGuiApplication::sync();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        this->host().programKey(action, this);
-    };
-    connect(pimAddBookmark, &QAction::triggered, this,
-            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::AddBookmark); });
-    connect(pimBookmarks, &QAction::triggered, this,
-            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::Bookmarks); });
+    connectBookmarkItems(pimAddBookmark, pimBookmarks);
     // Tab leaves the read-only text for the result lists and back.
     reBody->setTabChangesFocus(true);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHCNT::btnCloseClick);

@@ -68,17 +68,7 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
             this->host().lookUp(reBody->textCursor().selectedText());
     });
     connect(N2, &QAction::triggered, reBody, &QPlainTextEdit::selectAll);
-    // The windows these open take a picture of what lies behind them: where the menu stood is
-    // painted again first.
-    auto afterTheMenu = [this](controls::ReaderKeyAction action) {
-        QGuiApplication::sync();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        this->host().programKey(action, this);
-    };
-    connect(pimAddBookmark, &QAction::triggered, this,
-            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::AddBookmark); });
-    connect(pimBookmarks, &QAction::triggered, this,
-            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::Bookmarks); });
+    connectBookmarkItems(pimAddBookmark, pimBookmarks);
     connect(btnClose, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnCloseClick);
     connect(btnBookSwitch, &QToolButton::clicked, this, &TfrmBodyHNCNT::pressBookSwitch);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnPrintClick);

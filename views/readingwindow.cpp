@@ -3,7 +3,10 @@
 #include "controls/tmyrichedit.h"
 #include "views/readerhost.h"
 
+#include <QAction>
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace palora::views {
 
@@ -45,6 +48,20 @@ void ReadingWindow::reportTextSizeWheel(controls::TMyRichEdit *text) {
 void ReadingWindow::btnCloseClick() {
     m_host->bookClosing(this);
     close();
+}
+
+void ReadingWindow::connectBookmarkItems(QAction *addBookmark, QAction *bookmarks) {
+    // The windows these open take a picture of what lies behind them: where the menu stood is
+    // painted again first.
+    auto afterTheMenu = [this](controls::ReaderKeyAction action) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        host().programKey(action, this);
+    };
+    connect(addBookmark, &QAction::triggered, this,
+            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::AddBookmark); });
+    connect(bookmarks, &QAction::triggered, this,
+            [afterTheMenu] { afterTheMenu(controls::ReaderKeyAction::Bookmarks); });
 }
 
 } // namespace palora::views

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QAction;
+
 namespace palora::controls {
 class TMyRichEdit;
 }
@@ -77,6 +79,8 @@ protected:
     void reportPlaceChanges(controls::TMyRichEdit *text);
     // Ctrl and the wheel over `text` change the size of every reading window's text.
     void reportTextSizeWheel(controls::TMyRichEdit *text);
+    // The pop-up menu's bookmark items run their keys' actions once the menu is gone.
+    void connectBookmarkItems(QAction *addBookmark, QAction *bookmarks);
 
 private:
     ReaderHost *m_host;
