@@ -241,6 +241,16 @@ void QuerySeeds(Seeds &seeds) {
     seeds.add("fuzz_query", "**a a*b *");
 }
 
+// A paragraph of CST XML as the archive writes it, and a text in pieces.
+void CstTextSeeds(Seeds &seeds) {
+    seeds.add("fuzz_cst_text", 0x10,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TEI.2><text><body>"
+              "<p rend=\"bodytext\" n=\"2\"><hi rend=\"paranum\">2</hi> Evaṃ me sutaṃ "
+              "<pb ed=\"T\" n=\"9.0002\"/>ekaṃ samayaṃ bhagavā <note>bhikkhave (sī.)</note>"
+              "dve brāhmaṇā ‘‘iti’’ – …pe… §</p></body></text></TEI.2>");
+    seeds.add("fuzz_cst_text", 0x05, "bhikkhave dve\n  brahmā ṭhānaṃ");
+}
+
 void SearchSeeds(Seeds &seeds) {
     for (auto collection : {Collection::Tipitaka, Collection::Atthakatha}) {
         const std::uint8_t bit = collection == Collection::Atthakatha ? fuzz::SearchAtthakatha : 0;
@@ -397,6 +407,7 @@ int main(int argc, char **argv) {
         SearchFileSeeds(seeds);
         PlaceSeeds(seeds);
         QuerySeeds(seeds);
+        CstTextSeeds(seeds);
         SearchSeeds(seeds);
         HistorySeeds(seeds);
         UserPlacesSeeds(seeds);

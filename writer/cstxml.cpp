@@ -47,11 +47,6 @@ std::optional<BlockKind> KindOf(std::string_view rend) {
     return std::nullopt;
 }
 
-bool IsSpace(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' && (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n');
-}
-
 // "1.0001" → volume 1, page 1.
 bool ParsePlace(std::string_view text, PageBreak &place) {
     const std::size_t dot = text.find('.');
@@ -67,7 +62,8 @@ bool ParsePlace(std::string_view text, PageBreak &place) {
 class TextReader {
 public:
     TextReader(std::string name, const ReadOptions &options)
-        : m_name(std::move(name)), m_options(options), m_parser(XML_ParserCreate(nullptr)) {
+        : m_name(std::move(name)), m_options(options), m_parser(XML_ParserCreate(nullptr)),
+          m_thai(m_result.escaped) {
         if (!m_parser)
             throw std::bad_alloc();
         XML_SetUserData(m_parser.get(), this);
@@ -118,7 +114,7 @@ private:
             if (m_noteDepth++ == 0) {
                 ++m_result.notes;
                 if (m_options.keepNotes)
-                    append("[");
+                    m_thai.write("[");
             }
         }
     }
@@ -126,7 +122,7 @@ private:
     void end(std::string_view name) {
         if (m_blockDepth != 0 && name == "note" && m_noteDepth > 0) {
             if (--m_noteDepth == 0 && m_options.keepNotes)
-                append("]");
+                m_thai.write("]");
         }
         if (m_blockDepth == m_depth)
             finishBlock();
@@ -136,7 +132,7 @@ private:
     void characters(std::string_view text) {
         if (m_blockDepth == 0 || (m_noteDepth > 0 && !m_options.keepNotes))
             return;
-        append(text);
+        m_thai.write(text);
     }
 
     void beginBlock(std::string_view name, const XML_Char **attributes) {
@@ -154,8 +150,7 @@ private:
         }
         if (const char *number = Attribute(attributes, "n"))
             m_block.number = number;
-        m_roman.clear();
-        m_space = true;
+        m_thai.begin();
         // Breaks that stood between blocks open this one.
         m_anchors.assign(m_breaks.size(), 0);
     }
@@ -172,39 +167,13 @@ private:
         pageBreak.edition = edition[0];
         m_breaks.push_back(pageBreak);
         if (m_blockDepth != 0)
-            m_anchors.push_back(m_roman.size());
-    }
-
-    // Runs of white space become one space; none at the start.
-    void append(std::string_view text) {
-        const std::size_t start = m_roman.size();
-        m_roman.resize(start + text.size()); // at most as long as it came
-        char *out = m_roman.data() + start;
-        bool space = m_space;
-        for (const char c : text) {
-            if (IsSpace(c)) {
-                if (!space)
-                    *out++ = ' ';
-                space = true;
-            } else {
-                *out++ = c;
-                space = false;
-            }
-        }
-        m_space = space;
-        m_roman.resize(std::size_t(out - m_roman.data()));
+            m_anchors.push_back(m_thai.mark());
     }
 
     void finishBlock() {
         m_blockDepth = 0;
         m_noteDepth = 0;
-        if (!m_roman.empty() && m_roman.back() == ' ')
-            m_roman.pop_back();
-        for (std::size_t &anchor : m_anchors)
-            anchor = std::min(anchor, m_roman.size());
-        m_thai.clear();
-        pali::AppendWindows874(m_thai, m_roman, &m_anchors, m_result.escaped);
-        m_block.text = m_thai; // sized to fit: the canon's blocks stay in memory
+        m_block.text = m_thai.finish(m_anchors); // sized to fit: the canon stays in memory
         for (std::size_t i = 0; i < m_breaks.size(); ++i) {
             m_breaks[i].offset = m_anchors[i];
             m_block.breaks.push_back(m_breaks[i]);
@@ -223,11 +192,9 @@ private:
     int m_blockDepth = 0; // the depth of the open block's element; 0 outside blocks
     int m_noteDepth = 0;
     Block m_block;
-    std::string m_roman;
-    std::string m_thai;
-    bool m_space = true;
+    pali::Windows874Stream m_thai;      // the open block's text, written as it comes
     std::vector<PageBreak> m_breaks;    // of the open block, or waiting for the next one
-    std::vector<std::size_t> m_anchors; // their offsets into m_roman
+    std::vector<std::size_t> m_anchors; // their offsets into the block's text
 };
 
 struct TocReader {

@@ -129,34 +129,154 @@ char32_t Lower(char32_t cp) {
 
 bool IsConsonant(int letter) { return letter >= 0 && Letters[letter].kind == Kind::Consonant; }
 
-// What the transliteration needs of a letter, packed small: it is looked up for every character.
-struct LetterFacts {
-    Kind kind;
-    std::uint8_t thai;    // the Thai character's offset in U+0E00 to U+0E7F; 0 for the inherent a
-    std::int8_t aspirate; // the letter it makes followed by h, or -1
-};
+constexpr std::uint8_t PhinthuOffset = Phinthu - 0x0E00;
+constexpr std::uint8_t CarrierOffset = VowelCarrier - 0x0E00;
 
-// Every character the letters can start with, looked up by its code: ASCII directly, the two and
-// three byte letters (all below U+0180 or in U+1E00 to U+1E7F) by their code point.
-struct Lookup {
-    std::array<LetterFacts, LetterCount> facts{};
-    std::array<std::int8_t, 0x180> latin{}; // any case
-    std::array<std::int8_t, 0x80> extended{};
+char Windows874(std::uint8_t offset) { return static_cast<char>(0xA0 + offset); }
 
-    Lookup() {
+// The transliteration is a machine over the letters: its state is what the word written so far
+// leaves open (a consonant waiting for its vowel, the cluster it ends), and each step writes at
+// most three bytes. The steps are worked out once from the table of letters, so that a letter
+// costs a lookup and a store rather than a chain of branches: the canon has 60 million of them.
+//
+// A consonant waits for what follows: a vowel sign after it, or phinthu when another consonant
+// comes, or h that makes it an aspirate. A cluster's consonants but its last are written bare
+// at once; e or o is put in before the whole cluster at the start of a word (เทฺว), else before
+// its last consonant (ภิกฺขเว).
+namespace machine {
+
+// What the steps read: a row of the table of letters, or one of these.
+constexpr int Space = LetterCount;      // folded into one when the writer folds spaces
+constexpr int Other = LetterCount + 1;  // an ASCII character that is not a letter: passes
+constexpr int Silent = LetterCount + 2; // a character the slow path writes: ends the word
+constexpr int Symbols = LetterCount + 3;
+
+// The states: outside a word, just after a space (where another is dropped), inside a word with
+// no consonant waiting, and a consonant waiting alone or at the end of a longer cluster, with
+// whether the cluster began the word.
+constexpr int Outside = 0;
+constexpr int AfterSpace = 1;
+constexpr int InWord = 2;
+constexpr int Consonants = 32;
+constexpr int Clusters = 3;
+constexpr int States = Clusters + 2 * Consonants * 2;
+
+constexpr int ClusterState(bool alone, int consonant, bool startsWord) {
+    return Clusters + (alone ? 0 : 2 * Consonants) + 2 * consonant + (startsWord ? 1 : 0);
+}
+
+// A step: up to three bytes to write, how many, what else to do, and the next state's row.
+using Step = std::uint64_t;
+constexpr Step LengthShift = 24;
+constexpr Step Raw = Step(1) << 26;          // the character read follows the bytes
+constexpr Step ClusterStart = Step(1) << 27; // a cluster begins here
+constexpr Step Before = Step(1) << 28;       // e or o goes in before the cluster
+constexpr Step SpaceWritten = Step(1) << 29; // a space is written here, after what it closes
+constexpr Step NextShift = 32;
+
+struct Table {
+    std::array<Step, States * Symbols> steps{};
+    std::array<std::uint8_t, 128> ascii{};        // ASCII byte to symbol, any case
+    std::array<std::uint8_t, 0x180> latin{};      // U+0000 to U+017F: a letter, or Other
+    std::array<std::uint8_t, 0x80> extended{};    // U+1E00 to U+1E7F
+    std::array<std::uint8_t, 0x40> punctuation{}; // U+2000 to U+203F in Windows-874; 0: none
+
+    Table() {
         const Index &index = TheIndex();
+        std::array<int, LetterCount> consonantOf{};
+        std::array<int, Consonants> letterOf{};
+        int consonants = 0;
         for (int i = 0; i < LetterCount; ++i) {
-            const char32_t thai = Letters[i].thai;
-            facts[i] = {Letters[i].kind, static_cast<std::uint8_t>(thai ? thai - 0x0E00 : 0),
-                        static_cast<std::int8_t>(index.aspirate[i])};
+            consonantOf[i] = -1;
+            if (Letters[i].kind == Kind::Consonant) {
+                letterOf[consonants] = i;
+                consonantOf[i] = consonants++;
+            }
         }
-        latin.fill(-1);
-        extended.fill(-1);
+        auto thai = [](int letter) {
+            return static_cast<std::uint8_t>(Letters[letter].thai - 0x0E00);
+        };
+        for (int state = 0; state < States; ++state) {
+            const bool waiting = state >= Clusters;
+            const bool alone = waiting && state < Clusters + 2 * Consonants;
+            const int consonant = waiting ? (state - Clusters) % (2 * Consonants) / 2 : 0;
+            const bool startsWord = waiting && (state - Clusters) % 2 == 1;
+            const bool inWord = waiting || state == InWord;
+            const std::uint8_t last = waiting ? thai(letterOf[consonant]) : 0;
+            for (int symbol = 0; symbol < Symbols; ++symbol) {
+                std::uint8_t bytes[3] = {};
+                int length = 0;
+                Step flags = 0;
+                int next = Outside;
+                auto write = [&](std::uint8_t offset) { bytes[length++] = Windows874(offset); };
+                auto flush = [&] {
+                    if (waiting) {
+                        write(last);
+                        write(PhinthuOffset);
+                    }
+                };
+                const Kind kind = symbol < LetterCount ? Letters[symbol].kind : Kind::Sign;
+                if (symbol == Space) {
+                    if (state == AfterSpace) {
+                        next = AfterSpace;
+                    } else {
+                        flush();
+                        bytes[length++] = ' ';
+                        flags = SpaceWritten;
+                        next = AfterSpace;
+                    }
+                } else if (symbol == Other || symbol == Silent) {
+                    flush();
+                    flags = symbol == Other ? Raw : 0;
+                } else if (kind == Kind::Consonant) {
+                    const int aspirate = index.aspirate[letterOf[consonant]];
+                    if (waiting && symbol == index.ascii['h'] && aspirate >= 0) {
+                        next = ClusterState(alone, consonantOf[aspirate], startsWord);
+                    } else if (!waiting) {
+                        flags = ClusterStart;
+                        next = ClusterState(true, consonantOf[symbol], !inWord);
+                    } else {
+                        flush();
+                        next = ClusterState(false, consonantOf[symbol], startsWord);
+                    }
+                } else if (kind == Kind::Vowel) {
+                    write(waiting ? last : CarrierOffset);
+                    if (Letters[symbol].thai != 0)
+                        write(thai(symbol));
+                    next = InWord;
+                } else if (kind == Kind::PreVowel) {
+                    if (!waiting) {
+                        write(thai(symbol));
+                        write(CarrierOffset);
+                    } else if (!alone && startsWord) {
+                        write(last); // the vowel goes in before the cluster afterwards
+                        flags = Before;
+                    } else {
+                        write(thai(symbol));
+                        write(last);
+                    }
+                    next = InWord;
+                } else if (kind == Kind::Niggahita) {
+                    flush();
+                    write(thai(symbol));
+                    next = InWord;
+                } else { // a digit or a sign: not a letter of a word
+                    flush();
+                    write(thai(symbol));
+                }
+                steps[std::size_t(state * Symbols + symbol)] =
+                    Step(bytes[0]) | Step(bytes[1]) << 8 | Step(bytes[2]) << 16 |
+                    Step(length) << LengthShift | flags | Step(next * Symbols) << NextShift;
+            }
+        }
+        latin.fill(Other);
+        extended.fill(Other);
         auto set = [&](char32_t cp, int letter) {
+            const auto symbol = static_cast<std::uint8_t>(letter >= 0 ? letter : Other);
             if (cp < latin.size())
-                latin[cp] = static_cast<std::int8_t>(letter);
+                latin[cp] = symbol;
             else if (cp >= 0x1E00 && cp < 0x1E80)
-                extended[cp - 0x1E00] = static_cast<std::int8_t>(letter);
+                extended[cp - 0x1E00] = symbol;
         };
         for (char32_t cp = 0; cp < 0x80; ++cp)
             set(cp, index.asciiAnyCase[cp]);
@@ -164,196 +284,200 @@ struct Lookup {
             set(index.other[i].first, index.other[i].second);
         for (const auto &[capital, small] : Capitals)
             set(capital, index.single(small));
+        for (int b = 0; b < 0x80; ++b)
+            ascii[b] = latin[b];
+        for (char c : {' ', '\t', '\r', '\n'})
+            ascii[static_cast<unsigned char>(c)] = Space;
+        for (char32_t cp = 0x2000; cp < 0x2040; ++cp)
+            punctuation[cp - 0x2000] = cp874::FromUnicode(cp).value_or(0);
     }
 };
 
-constexpr std::uint8_t PhinthuOffset = Phinthu - 0x0E00;
-constexpr std::uint8_t CarrierOffset = VowelCarrier - 0x0E00;
+const Table &TheTable() {
+    static const Table table;
+    return table;
+}
 
-enum class Form { Utf8, Windows874 };
+} // namespace machine
 
-// Roman to Thai, appended to `text`. The writing position and the word's state are local
-// variables, so that they stay in registers while bytes are stored. A consonant waits for what
-// follows: a vowel sign after it, or phinthu when another consonant comes; a cluster's
-// consonants but its last are written bare at once, and e or o is put in before the whole
-// cluster at the start of a word (เทฺว), else before its last consonant (ภิกฺขเว).
-template <Form form>
+using Word = Windows874Stream::Word;
+
+// Where the writer appends: `text` is kept longer than what is written, so that a piece does
+// not resize it; `used` bytes of it hold the text.
+struct Output {
+    std::string *text;
+    std::size_t used;
+    // Characters Windows-874 cannot hold: escaped and counted, or (when this is set) kept aside
+    // in order, a byte 0xFF holding each one's place.
+    std::map<char32_t, std::size_t> *escaped = nullptr;
+    std::vector<std::string_view> *kept = nullptr;
+};
+
+// A character that is not a letter and not ASCII, as it is in Windows-874, or kept aside, or
+// escaped.
+[[gnu::noinline]] char *PutOther(char *out, const unsigned char *bytes, std::size_t length,
+                                 const Output &output) {
+    char32_t cp = 0;
+    const std::string_view sequence(reinterpret_cast<const char *>(bytes), length);
+    if (utf8::Decode(sequence, 0, cp) != length)
+        cp = 0xFFFD;
+    if (const auto byte = cp874::FromUnicode(cp)) {
+        *out++ = static_cast<char>(*byte);
+        return out;
+    }
+    if (output.kept != nullptr) {
+        output.kept->push_back(sequence);
+        *out++ = static_cast<char>(0xFF); // a byte Windows-874 leaves undefined
+        return out;
+    }
+    const std::string name = "{" + utf8::CodePointName(cp) + "}";
+    ++(*output.escaped)[cp];
+    return std::copy(name.begin(), name.end(), out);
+}
+
+// Roman to Thai in Windows-874, appended to the output, in pieces: the word being written
+// carries over from one piece to the next. The writing position and the state are local
+// variables, so that they stay in registers while bytes are stored.
+template <bool fold> void Write(Output &output, Word &word, std::string_view roman) {
+    using namespace machine;
+    const Table &table = TheTable();
+    // The most a Roman byte takes: two Thai characters (a bare consonant, a vowel on อ), and a
+    // step stores four bytes; an escape takes eight for a byte that is not UTF-8 and at most
+    // ten for a character of two bytes or more.
+    constexpr std::size_t Widest = 8;
+    std::string &text = *output.text;
+    if (text.size() < output.used + Widest * roman.size() + 16)
+        text.resize(std::max(text.size() * 2, output.used + Widest * roman.size() + 16));
+    char *const base = text.data();
+    char *out = base + output.used;
+    std::size_t state = word.state;
+    std::size_t clusterStart = word.clusterStart;
+    std::size_t spaceFrom = word.spaceFrom;
+
+    const auto *const first = reinterpret_cast<const unsigned char *>(roman.data());
+    const auto *at = first;
+    const auto *const stop = at + roman.size();
+    while (at < stop) {
+        const unsigned char byte = *at++;
+        std::size_t symbol;
+        if (byte < 0x80) [[likely]] {
+            symbol = table.ascii[byte];
+            if constexpr (!fold)
+                symbol = symbol == Space ? Other : symbol;
+        } else {
+            // The letters' own forms are read here; anything else goes the long way.
+            const std::size_t left = std::size_t(stop - at);
+            symbol = Other;
+            if (byte >= 0xC2 && byte < 0xC6 && left >= 1 && (at[0] & 0xC0) == 0x80) {
+                symbol = table.latin[std::size_t(byte & 0x1F) << 6 | (at[0] & 0x3F)];
+                at += symbol != Other ? 1 : 0;
+            } else if (byte == 0xE1 && left >= 2 && (at[0] == 0xB8 || at[0] == 0xB9) &&
+                       (at[1] & 0xC0) == 0x80) {
+                symbol = table.extended[std::size_t(at[0] & 1) << 6 | (at[1] & 0x3F)];
+                at += symbol != Other ? 2 : 0;
+            }
+            if (symbol == Other) {
+                // Not a letter: the word ends, and the character is written as it is.
+                const Step step = table.steps[state + Silent];
+                std::memcpy(out, &step, 4);
+                out += step >> LengthShift & 3;
+                state = step >> NextShift;
+                std::uint8_t known = 0;
+                if (byte == 0xE2 && left >= 2 && at[0] == 0x80 && (at[1] & 0xC0) == 0x80)
+                    known = table.punctuation[at[1] & 0x3F];
+                if (known != 0) {
+                    *out++ = static_cast<char>(known);
+                    at += 2;
+                    continue;
+                }
+                char32_t cp = 0;
+                const std::size_t length =
+                    std::max<std::size_t>(utf8::Decode(roman, std::size_t(at - 1 - first), cp), 1);
+                out = PutOther(out, at - 1, length, output);
+                at += length - 1;
+                continue;
+            }
+        }
+        const Step step = table.steps[state + symbol];
+        std::memcpy(out, &step, 4);
+        const std::size_t length = step >> LengthShift & 3;
+        out[length] = static_cast<char>(byte);
+        const std::size_t here = std::size_t(out - base);
+        clusterStart = step & ClusterStart ? here : clusterStart;
+        if constexpr (fold)
+            spaceFrom = step & SpaceWritten ? here : spaceFrom;
+        out += length + (step & Raw ? 1 : 0);
+        state = step >> NextShift;
+        if (step & Before) [[unlikely]] {
+            // The cluster's last consonant is written: e or o goes in before its first.
+            char *const cluster = base + clusterStart;
+            std::memmove(cluster + 1, cluster, std::size_t(out - cluster));
+            *cluster = Windows874(Letters[symbol].thai - 0x0E00);
+            ++out;
+        }
+    }
+    output.used = std::size_t(out - base);
+    word.state = state;
+    word.clusterStart = clusterStart;
+    word.spaceFrom = spaceFrom;
+}
+
+// Ends the text: the last consonant waiting is written.
+void Close(Output &output, Word &word) {
+    const std::uint8_t start = word.start;
+    Write<false>(output, word, {}); // makes room
+    const machine::Step step = machine::TheTable().steps[word.state + machine::Silent];
+    std::memcpy(output.text->data() + output.used, &step, 4);
+    output.used += step >> machine::LengthShift & 3;
+    word = Word();
+    word.start = start;
+    word.state = std::size_t(start) * machine::Symbols;
+}
+
+// The whole text at once, spaces as they are, in Windows-874 (or UTF-8, with the characters
+// Windows-874 cannot hold as they came); each anchor is resolved where its text starts.
 void Transliterate(std::string &text, std::string_view roman, std::vector<std::size_t> *anchors,
-                   std::map<char32_t, std::size_t> *escaped) {
-    static const Lookup lookup;
-    // The most the letters take: two Thai characters a Roman byte (a bare consonant, a vowel on
-    // อ), three bytes each in UTF-8; an escape makes room of its own.
-    constexpr std::size_t Widest = form == Form::Utf8 ? 6 : 2;
-    const std::size_t start = text.size();
-    text.resize(start + Widest * roman.size() + 16);
-    char *base = text.data();
-    char *out = base + start;
-    char *end = base + text.size();
-
-    auto put = [&](std::uint8_t offset) {
-        if constexpr (form == Form::Utf8) {
-            out[0] = static_cast<char>(0xE0);
-            out[1] = static_cast<char>(0xB8 + (offset >> 6));
-            out[2] = static_cast<char>(0x80 + (offset & 0x3F));
-            out += 3;
-        } else {
-            *out++ = static_cast<char>(0xA0 + offset);
-        }
-    };
-    constexpr std::size_t PutWidth = form == Form::Utf8 ? 3 : 1;
-    auto putBefore = [&](char *at, std::uint8_t offset) {
-        std::memmove(at + PutWidth, at, std::size_t(out - at));
-        char *const after = out + PutWidth;
-        out = at;
-        put(offset);
-        out = after;
-    };
-    auto room = [&](std::size_t bytes) {
-        if (std::size_t(end - out) >= bytes)
-            return;
-        const std::size_t used = std::size_t(out - base);
-        text.resize(text.size() * 2 + bytes);
-        base = text.data();
-        out = base + used;
-        end = base + text.size();
-    };
-    auto raw = [&](std::string_view bytes) {
-        if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
-            *out++ = bytes[0];
-            return;
-        }
-        if constexpr (form == Form::Utf8) {
-            out = std::copy(bytes.begin(), bytes.end(), out);
-        } else {
-            char32_t cp = 0;
-            if (utf8::Decode(bytes, 0, cp) != bytes.size())
-                cp = 0xFFFD;
-            if (const auto byte = cp874::FromUnicode(cp)) {
-                *out++ = static_cast<char>(*byte);
-                return;
-            }
-            const std::string name = "{" + utf8::CodePointName(cp) + "}";
-            room(name.size());
-            out = std::copy(name.begin(), name.end(), out);
-            ++(*escaped)[cp];
-        }
-    };
-
-    constexpr int MaxCluster = 8; // longer than Pali ever writes: closed early, kept in order
-    std::uint8_t waiting = 0;     // the cluster's last consonant, not written yet
-    int count = 0;                // consonants in the cluster
-    std::size_t clusterStart = 0; // where its first consonant was written
-    bool clusterStartsWord = false;
-    bool inWord = false;
-    auto bare = [&](std::uint8_t consonant) {
-        put(consonant);
-        put(PhinthuOffset);
-    };
-    auto flush = [&] {
-        if (count > 0)
-            bare(waiting);
-        count = 0;
-    };
-
-    std::size_t nextAnchor = 0;
-    constexpr std::size_t None = std::size_t(-1);
-    auto anchorAt = [&] {
-        return anchors != nullptr && nextAnchor < anchors->size() ? (*anchors)[nextAnchor] : None;
-    };
-    std::size_t anchor = anchorAt();
-    const auto *const letters = reinterpret_cast<const unsigned char *>(roman.data());
-    const std::size_t size = roman.size();
-    auto continues = [&](std::size_t at) { return at < size && (letters[at] & 0xC0) == 0x80; };
-    for (std::size_t at = 0; at < size;) {
-        while (anchor <= at) {
-            (*anchors)[nextAnchor++] = std::size_t(out - base);
-            anchor = anchorAt();
-        }
-        const unsigned char byte = letters[at];
-        int letter = -1;
-        std::size_t length = 1;
-        // The letters' own forms are read here; anything else goes through the decoder.
-        if (byte < 0x80) {
-            letter = lookup.latin[byte];
-        } else if (byte >= 0xC2 && byte < 0xC6 && continues(at + 1)) {
-            length = 2;
-            letter = lookup.latin[std::size_t(byte & 0x1F) << 6 | (letters[at + 1] & 0x3F)];
-        } else if (byte == 0xE1 && at + 2 < size &&
-                   (letters[at + 1] == 0xB8 || letters[at + 1] == 0xB9) && continues(at + 2)) {
-            length = 3;
-            letter =
-                lookup.extended[std::size_t(letters[at + 1] & 1) << 6 | (letters[at + 2] & 0x3F)];
-        } else {
-            char32_t cp = 0;
-            length = std::max<std::size_t>(utf8::Decode(roman, at, cp), 1);
-        }
-        if (letter < 0) {
-            // Not a letter: the word ends.
-            flush();
-            raw(roman.substr(at, length));
-            inWord = false;
-            at += length;
-            continue;
-        }
-        LetterFacts facts = lookup.facts[std::size_t(letter)];
-        at += length;
-        switch (facts.kind) {
-        case Kind::Consonant:
-            if (facts.aspirate >= 0 && at < size && (letters[at] | 0x20) == 'h') {
-                facts = lookup.facts[std::size_t(facts.aspirate)];
-                ++at;
-            }
-            if (count == MaxCluster)
-                flush();
-            if (count == 0) {
-                clusterStartsWord = !inWord;
-                clusterStart = std::size_t(out - base);
-            } else {
-                bare(waiting);
-            }
-            waiting = facts.thai;
-            ++count;
-            inWord = true;
-            break;
-        case Kind::Vowel:
-        case Kind::PreVowel:
-            if (count == 0) {
-                if (facts.kind == Kind::PreVowel)
-                    put(facts.thai);
-                put(CarrierOffset);
-            } else if (facts.kind == Kind::PreVowel) {
-                if (clusterStartsWord && count > 1)
-                    putBefore(base + clusterStart, facts.thai);
-                else
-                    put(facts.thai);
-                put(waiting);
-            } else {
-                put(waiting);
-            }
-            if (facts.kind == Kind::Vowel && facts.thai != 0)
-                put(facts.thai);
-            count = 0;
-            inWord = true;
-            break;
-        case Kind::Niggahita:
-            flush();
-            put(facts.thai);
-            inWord = true;
-            break;
-        case Kind::Digit:
-        case Kind::Sign: // not a letter of a word: it ends one
-            flush();
-            put(facts.thai);
-            inWord = false;
-            break;
+                   std::map<char32_t, std::size_t> *escaped, bool utf8) {
+    std::string windows874;
+    std::vector<std::string_view> kept;
+    Output output{utf8 ? &windows874 : &text, utf8 ? 0 : text.size(), escaped,
+                  utf8 ? &kept : nullptr};
+    const std::size_t start = output.used;
+    Word word;
+    word.start = machine::Outside;
+    word.state = machine::Outside;
+    std::size_t from = 0;
+    std::size_t resolved = 0;
+    if (anchors != nullptr) {
+        for (; resolved < anchors->size() && (*anchors)[resolved] < roman.size(); ++resolved) {
+            const std::size_t anchor = std::max((*anchors)[resolved], from);
+            Write<false>(output, word, roman.substr(from, anchor - from));
+            from = anchor;
+            (*anchors)[resolved] = output.used;
         }
     }
-    flush();
-    while (anchor != None) {
-        (*anchors)[nextAnchor++] = std::size_t(out - base);
-        anchor = anchorAt();
+    Write<false>(output, word, roman.substr(from));
+    Close(output, word);
+    if (anchors != nullptr) {
+        for (; resolved < anchors->size(); ++resolved)
+            (*anchors)[resolved] = output.used;
     }
-    text.resize(std::size_t(out - base));
+    output.text->resize(output.used);
+    if (!utf8)
+        return;
+    // To UTF-8, the anchors moving with their text.
+    std::size_t next = 0;
+    std::size_t keptAt = 0;
+    for (std::size_t i = start; i <= windows874.size(); ++i) {
+        for (; anchors != nullptr && next < anchors->size() && (*anchors)[next] == i; ++next)
+            (*anchors)[next] = text.size();
+        if (i == windows874.size())
+            break;
+        if (static_cast<unsigned char>(windows874[i]) == 0xFF && keptAt < kept.size())
+            text += kept[keptAt++];
+        else
+            cp874::AppendUtf8(text, std::string_view(windows874).substr(i, 1));
+    }
 }
 
 } // namespace
@@ -380,13 +504,44 @@ std::string LowerRoman(std::string_view roman) {
 
 std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchors) {
     std::string out;
-    Transliterate<Form::Utf8>(out, roman, anchors, nullptr);
+    Transliterate(out, roman, anchors, nullptr, true);
     return out;
 }
 
 void AppendWindows874(std::string &out, std::string_view roman, std::vector<std::size_t> *anchors,
                       std::map<char32_t, std::size_t> &escaped) {
-    Transliterate<Form::Windows874>(out, roman, anchors, &escaped);
+    Transliterate(out, roman, anchors, &escaped, false);
+}
+
+void Windows874Stream::begin() {
+    m_used = 0;
+    m_word = Word();
+    m_word.start = machine::AfterSpace; // spaces at the start are dropped
+    m_word.state = std::size_t(machine::AfterSpace) * machine::Symbols;
+}
+
+void Windows874Stream::write(std::string_view roman) {
+    Output output{&m_text, m_used, m_escaped};
+    Write<true>(output, m_word, roman);
+    m_used = output.used;
+}
+
+std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
+    // Marks taken after the last letter, among the spaces that end the text or at its very end,
+    // go to the end of the text.
+    const bool endsInSpace =
+        m_word.state == std::size_t(machine::AfterSpace) * machine::Symbols && m_used > 0;
+    const std::size_t tail = endsInSpace ? m_word.spaceFrom : m_used;
+    Output output{&m_text, m_used, m_escaped};
+    Close(output, m_word);
+    m_used = output.used;
+    if (endsInSpace)
+        --m_used;
+    for (std::size_t &mark : marks) {
+        if (mark >= tail)
+            mark = m_used;
+    }
+    return std::string_view(m_text).substr(0, m_used);
 }
 
 std::string ThaiToRoman(std::string_view thai) {

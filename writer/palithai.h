@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,36 @@ std::string RomanToThai(std::string_view roman, std::vector<std::size_t> *anchor
 // counted in `escaped`. The anchors become offsets into `out`.
 void AppendWindows874(std::string &out, std::string_view roman, std::vector<std::size_t> *anchors,
                       std::map<char32_t, std::size_t> &escaped);
+
+// Roman Pali handed over in pieces, as an XML parser hands over a paragraph, written as it comes
+// to Thai script in Windows-874 (as AppendWindows874 writes it). Runs of white space become one
+// space, with none at the start or the end.
+class Windows874Stream {
+public:
+    explicit Windows874Stream(std::map<char32_t, std::size_t> &escaped) : m_escaped(&escaped) {}
+
+    void begin(); // a new text
+    void write(std::string_view roman);
+    // Where the text that is written next will start.
+    std::size_t mark() const { return m_used; }
+    // Ends the text, which stays valid until the next begin. Marks taken after its last letter
+    // move to its end.
+    std::string_view finish(std::span<std::size_t> marks);
+
+    // The word being written, carried from one piece to the next.
+    struct Word {
+        std::size_t state = 0;        // what the word written so far leaves open
+        std::size_t clusterStart = 0; // where the last cluster of consonants began
+        std::size_t spaceFrom = 0;    // where the last space written began, with what it closed
+        std::uint8_t start = 0;       // the state a text starts in
+    };
+
+private:
+    std::string m_text; // longer than the text: pieces do not resize it
+    std::size_t m_used = 0;
+    Word m_word;
+    std::map<char32_t, std::size_t> *m_escaped;
+};
 
 // The inverse of RomanToThai over what it writes: RomanToThai's result read back gives the
 // Roman text with its capitals made small.

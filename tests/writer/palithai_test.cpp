@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace palora::writer::pali {
 namespace {
@@ -108,6 +109,75 @@ TEST(PaliThai, Windows874FormMatchesTheUtf8Form) {
     EXPECT_EQ(text.substr(anchors[0], 2), cp874::FromUtf8("เม").bytes);
     EXPECT_EQ(text.substr(anchors[1], 1), "x");
     EXPECT_EQ(anchors[2], text.size());
+}
+
+// The stream the XML reader writes a paragraph through: the text comes in pieces cut anywhere
+// between characters (a page break, a note, a line of the file), and comes out as the whole
+// text with its white space folded would.
+TEST(PaliThai, StreamedPiecesGiveTheWholeText) {
+    struct Case {
+        const char *roman;
+        const char *folded; // the whole text, white space folded
+    };
+    const Case cases[] = {
+        {"  evaṃ me\n  sutaṃ  ", "evaṃ me sutaṃ"},
+        {"bhikkhave dve brahmā", "bhikkhave dve brahmā"}, // k|h, a cluster's e, clusters
+        {"tat\t‘‘iti’’ – …pe… 12. § ऽ", "tat ‘‘iti’’ – …pe… 12. § ऽ"},
+        {"Ānando  ṭhānaṃ", "Ānando ṭhānaṃ"},
+    };
+    for (const Case &c : cases) {
+        const std::string_view roman = c.roman;
+        std::string whole;
+        std::map<char32_t, std::size_t> escaped;
+        AppendWindows874(whole, c.folded, nullptr, escaped);
+        for (std::size_t cut = 0; cut <= roman.size(); ++cut) {
+            if (cut < roman.size() && (static_cast<unsigned char>(roman[cut]) & 0xC0) == 0x80)
+                continue; // inside a character: a parser never cuts there
+            SCOPED_TRACE(std::string(c.roman) + " cut at " + std::to_string(cut));
+            std::map<char32_t, std::size_t> streamEscaped;
+            Windows874Stream stream(streamEscaped);
+            stream.begin();
+            stream.write(roman.substr(0, cut));
+            stream.write(roman.substr(cut));
+            EXPECT_EQ(stream.finish({}), whole);
+            EXPECT_EQ(streamEscaped, escaped);
+        }
+    }
+}
+
+// A mark (a page break's place) taken between pieces points at the text written after it; one
+// taken after the last letter, among the spaces that end the text, points at its end.
+TEST(PaliThai, StreamMarksPointAtTheTextAfterThem) {
+    struct Case {
+        std::vector<const char *> pieces; // a mark between each two
+        std::vector<const char *> after;  // the text from each mark on
+    };
+    const Case cases[] = {
+        {{"evaṃ ", "me"}, {"เม"}},
+        {{"tat", " x"}, {"ตฺ x"}}, // the consonant waiting when the mark
+                                  // came follows it
+        {{"tat", " "}, {""}},
+        {{"evaṃ", " ", "  "}, {"", ""}},
+        {{"", "  evaṃ"}, {"เอวํ"}},
+    };
+    for (const Case &c : cases) {
+        std::map<char32_t, std::size_t> escaped;
+        Windows874Stream stream(escaped);
+        stream.begin();
+        std::vector<std::size_t> marks;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            if (i > 0)
+                marks.push_back(stream.mark());
+            stream.write(c.pieces[i]);
+        }
+        const std::string text(stream.finish(marks));
+        ASSERT_EQ(marks.size(), c.after.size());
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            SCOPED_TRACE(std::string(c.pieces[0]) + " mark " + std::to_string(i));
+            ASSERT_LE(marks[i], text.size());
+            EXPECT_EQ(cp874::ToUtf8(text.substr(marks[i])), c.after[i]);
+        }
+    }
 }
 
 // Every text of the archive (tags taken out, so words split by a page break are whole, as the
