@@ -172,7 +172,8 @@ constexpr Step Raw = Step(1) << 26;          // the character read follows the b
 constexpr Step ClusterStart = Step(1) << 27; // a cluster begins here
 constexpr Step Before = Step(1) << 28;       // e or o goes in before the cluster
 constexpr Step SpaceWritten = Step(1) << 29; // a space is written here, after what it closes
-constexpr Step NextShift = 32;
+constexpr Step AdvanceShift = 32;            // the bytes written in all, the character's too
+constexpr Step NextShift = 48;
 
 struct Table {
     std::array<Step, States * Symbols> steps{};
@@ -266,7 +267,9 @@ struct Table {
                 }
                 steps[std::size_t(state * Symbols + symbol)] =
                     Step(bytes[0]) | Step(bytes[1]) << 8 | Step(bytes[2]) << 16 |
-                    Step(length) << LengthShift | flags | Step(next * Symbols) << NextShift;
+                    Step(length) << LengthShift | flags |
+                    Step(length + (flags & Raw ? 1 : 0)) << AdvanceShift |
+                    Step(next * Symbols) << NextShift;
             }
         }
         latin.fill(Other);
@@ -351,8 +354,8 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
     char *const base = text.data();
     char *out = base + output.used;
     std::size_t state = word.state;
-    std::size_t clusterStart = word.clusterStart;
-    std::size_t spaceFrom = word.spaceFrom;
+    char *clusterStart = base + word.clusterStart;
+    char *spaceFrom = base + word.spaceFrom;
 
     const auto *const first = reinterpret_cast<const unsigned char *>(roman.data());
     const auto *at = first;
@@ -400,17 +403,15 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
         }
         const Step step = table.steps[state + symbol];
         std::memcpy(out, &step, 4);
-        const std::size_t length = step >> LengthShift & 3;
-        out[length] = static_cast<char>(byte);
-        const std::size_t here = std::size_t(out - base);
-        clusterStart = step & ClusterStart ? here : clusterStart;
+        out[step >> LengthShift & 3] = static_cast<char>(byte);
+        clusterStart = step & ClusterStart ? out : clusterStart;
         if constexpr (fold)
-            spaceFrom = step & SpaceWritten ? here : spaceFrom;
-        out += length + (step & Raw ? 1 : 0);
+            spaceFrom = step & SpaceWritten ? out : spaceFrom;
+        out += static_cast<std::uint8_t>(step >> AdvanceShift);
         state = step >> NextShift;
         if (step & Before) [[unlikely]] {
             // The cluster's last consonant is written: e or o goes in before its first.
-            char *const cluster = base + clusterStart;
+            char *const cluster = clusterStart;
             std::memmove(cluster + 1, cluster, std::size_t(out - cluster));
             *cluster = Windows874(Letters[symbol].thai - 0x0E00);
             ++out;
@@ -418,8 +419,8 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
     }
     output.used = std::size_t(out - base);
     word.state = state;
-    word.clusterStart = clusterStart;
-    word.spaceFrom = spaceFrom;
+    word.clusterStart = std::size_t(clusterStart - base);
+    word.spaceFrom = std::size_t(spaceFrom - base);
 }
 
 // Ends the text: the last consonant waiting is written.
