@@ -13,8 +13,8 @@ namespace palora::tool {
 
 void PrepareBulkHeap(std::size_t bytes) {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    // One arena: the threads' own arenas would be mapped apart, in small pages.
-    mallopt(M_ARENA_MAX, 1);
+    // The other threads keep arenas of their own, in small pages: sharing this one would make
+    // them wait on its lock at every allocation, which costs the import more than their faults.
     // Large blocks from the heap too, and freed memory kept for the next volume.
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);

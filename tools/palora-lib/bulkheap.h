@@ -5,10 +5,10 @@
 
 namespace palora::tool {
 
-// Sets the C library's heap up to grow in one piece of `bytes` that the kernel may back with
-// large pages: every thread allocating from it, nothing handed back early. On a virtual machine a
-// page fault costs microseconds, and the import would otherwise take tens of thousands. Does
-// nothing where the heap is not glibc's own (the sanitizers bring theirs).
+// Sets the C library's main heap up to grow in one piece of `bytes` that the kernel may back
+// with large pages, nothing handed back early. On a virtual machine a page fault costs
+// microseconds, and the import would otherwise take tens of thousands. Does nothing where the
+// heap is not glibc's own (the sanitizers bring theirs).
 void PrepareBulkHeap(std::size_t bytes);
 
 } // namespace palora::tool
