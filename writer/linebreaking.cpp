@@ -8,19 +8,25 @@ std::vector<std::size_t> BreakLines(std::string_view windows874, std::size_t fro
     std::vector<std::size_t> starts = {from};
     const char *const text = windows874.data();
     std::size_t lineStart = from;
-    std::size_t at = from;
-    while (at < to) {
-        // The next word with the space after it; the space does not count against the longest
-        // line.
-        const void *space = std::memchr(text + at, ' ', to - at);
-        const std::size_t wordEnd =
-            space ? std::size_t(static_cast<const char *>(space) - text) : to;
-        const std::size_t lineBytes = at - lineStart;
-        if (lineBytes >= ShortestLine && wordEnd - lineStart > LongestLine) {
-            starts.push_back(at);
-            lineStart = at;
+    // A line takes every word that ends by its last byte: the break falls after the last space
+    // there, found from the end rather than word by word.
+    while (to - lineStart > LongestLine) {
+        const std::size_t last = lineStart + LongestLine; // the last byte a line may hold
+        const auto *space =
+            static_cast<const char *>(memrchr(text + lineStart, ' ', last + 1 - lineStart));
+        std::size_t next = space ? std::size_t(space - text) + 1 : lineStart;
+        if (next - lineStart < ShortestLine) {
+            // Too short a line before the word that does not fit: it takes that word too, and
+            // the line breaks after it.
+            space = static_cast<const char *>(std::memchr(text + last, ' ', to - last));
+            if (!space)
+                break;
+            next = std::size_t(space - text) + 1;
+            if (next >= to)
+                break;
         }
-        at = space ? wordEnd + 1 : to;
+        starts.push_back(next);
+        lineStart = next;
     }
     return starts;
 }

@@ -5,6 +5,7 @@
 
 #include "core/data/cp874.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -94,6 +95,42 @@ TEST(LineBreaking, LinesEndWithTheirSpaceAndStayWithinTheBounds) {
         }
     }
     EXPECT_EQ(joined, text);
+}
+
+// Lines found from the end of the longest line agree with taking words one by one, over texts
+// of every word length (longer than a line too) and runs of spaces.
+TEST(LineBreaking, AgreesWithTakingWordByWord) {
+    auto wordByWord = [](std::string_view text, std::size_t from, std::size_t to) {
+        std::vector<std::size_t> starts = {from};
+        std::size_t lineStart = from;
+        for (std::size_t at = from; at < to;) {
+            const std::size_t space = text.find(' ', at);
+            const std::size_t wordEnd = space < to ? space : to;
+            if (at - lineStart >= ShortestLine && wordEnd - lineStart > LongestLine) {
+                starts.push_back(at);
+                lineStart = at;
+            }
+            at = wordEnd + 1;
+        }
+        return starts;
+    };
+    std::uint32_t seed = 12345;
+    auto random = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const std::uint32_t longest = round % 3 == 0 ? 160 : 14;
+        while (text.size() < 600) {
+            text.append(random(longest), 'k');
+            text.append(random(5) == 0 ? 2 : 1, ' ');
+        }
+        const std::size_t from = random(20);
+        const std::size_t to = text.size() - random(20);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(BreakLines(text, from, to), wordByWord(text, from, to));
+    }
 }
 
 // The Windows-874 form: what the code page cannot hold is escaped and counted, and the anchors
