@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t cut = std::min<std::size_t>(data[0], text.size());
     const bool betweenCharacters =
         cut == text.size() || (static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80;
-    if (betweenCharacters && StreamedText(text.substr(0, cut), text.substr(cut)) !=
-                                 StreamedText(text, {}))
+    if (betweenCharacters &&
+        StreamedText(text.substr(0, cut), text.substr(cut)) != StreamedText(text, {}))
         __builtin_trap();
     palora::writer::pali::ThaiToRoman(palora::writer::pali::RomanToThai(text));
     return 0;
