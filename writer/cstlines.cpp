@@ -48,11 +48,11 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         const bool heading = block.kind == BlockKind::Heading && !piece.continues;
         if (heading && piece.begin < piece.end)
             out.headings.push_back(
-                {&block.text, std::uint32_t(piece.begin), std::uint32_t(piece.end)});
+                {block.text.data(), std::uint32_t(piece.begin), std::uint32_t(piece.end)});
         if (rules.items && piece.item > 0) {
             // An item on the first line alone could not be told from an empty slot.
             if (out.lines.empty())
-                emit({rules.title, 0, std::uint32_t(rules.title->size())}, false);
+                emit({rules.title->data(), 0, std::uint32_t(rules.title->size())}, false);
             if (pendingItemPiece != nullptr)
                 pendingItemPiece->item = 0; // it had no line of its own
             pendingItem = piece.item;
@@ -75,7 +75,7 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         const bool verse = block.kind == BlockKind::Verse;
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : piece.end;
-            emit({&block.text, std::uint32_t(starts[i]), std::uint32_t(end)}, verse);
+            emit({block.text.data(), std::uint32_t(starts[i]), std::uint32_t(end)}, verse);
         }
     }
     if (pendingItemPiece != nullptr)

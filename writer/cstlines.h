@@ -17,10 +17,10 @@ namespace palora::writer::cst {
 
 // A stretch of a block's text (or of a title) that the source file will hold, in Windows-874.
 struct TextRef {
-    const std::string *text = nullptr;
+    const char *text = nullptr;
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
-    std::string_view view() const { return std::string_view(*text).substr(begin, end - begin); }
+    std::string_view view() const { return std::string_view(text + begin, end - begin); }
 };
 
 struct Line {

@@ -76,9 +76,9 @@ void AddPiece(VolumeBuild &volume, Piece piece, bool items, PlacingCounts &count
 }
 
 // The start of the word that holds `offset`, so that a volume never begins inside a word.
-std::size_t WordStart(const std::string &text, std::size_t begin, std::size_t offset) {
+std::size_t WordStart(std::string_view text, std::size_t begin, std::size_t offset) {
     const std::size_t space = text.rfind(' ', offset == 0 ? 0 : offset - 1);
-    if (space == std::string::npos || space < begin)
+    if (space == std::string_view::npos || space < begin)
         return begin;
     return space + 1;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,13 +33,14 @@ struct PageBreak {
 
 struct Block {
     BlockKind kind = BlockKind::Body;
-    std::string rend;   // as written ("book", "gatha1", ...)
-    std::string number; // the "n" attribute as written: "12", "2-3", or empty
-    std::string text;   // Thai script, Windows-874, spaces collapsed
+    std::string rend;      // as written ("book", "gatha1", ...)
+    std::string number;    // the "n" attribute as written: "12", "2-3", or empty
+    std::string_view text; // Thai script, Windows-874, spaces collapsed: in its file's text
     std::vector<PageBreak> breaks;
 };
 
 struct ParsedFile {
+    std::unique_ptr<char[]> text; // the blocks' texts, one after the other
     std::vector<Block> blocks;
     std::map<std::string, std::size_t> unknownRends; // read as body text
     std::size_t notes = 0;                           // kept or left out

@@ -515,7 +515,7 @@ void AppendWindows874(std::string &out, std::string_view roman, std::vector<std:
 }
 
 void Windows874Stream::begin() {
-    m_used = 0;
+    m_start = m_used;
     m_word = Word();
     m_word.start = machine::AfterSpace; // spaces at the start are dropped
     m_word.state = std::size_t(machine::AfterSpace) * machine::Symbols;
@@ -531,8 +531,8 @@ std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
     // Marks taken after the last letter, among the spaces that end the text or at its very end,
     // go to the end of the text.
     const bool endsInSpace =
-        m_word.state == std::size_t(machine::AfterSpace) * machine::Symbols && m_used > 0;
-    const std::size_t tail = endsInSpace ? m_word.spaceFrom : m_used;
+        m_word.state == std::size_t(machine::AfterSpace) * machine::Symbols && m_used > m_start;
+    const std::size_t tail = (endsInSpace ? m_word.spaceFrom : m_used) - m_start;
     Output output{&m_text, m_used, m_escaped};
     Close(output, m_word);
     m_used = output.used;
@@ -540,9 +540,9 @@ std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
         --m_used;
     for (std::size_t &mark : marks) {
         if (mark >= tail)
-            mark = m_used;
+            mark = m_used - m_start;
     }
-    return std::string_view(m_text).substr(0, m_used);
+    return std::string_view(m_text).substr(m_start, m_used - m_start);
 }
 
 std::string ThaiToRoman(std::string_view thai) {

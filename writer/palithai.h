@@ -29,18 +29,21 @@ void AppendWindows874(std::string &out, std::string_view roman, std::vector<std:
 
 // Roman Pali handed over in pieces, as an XML parser hands over a paragraph, written as it comes
 // to Thai script in Windows-874 (as AppendWindows874 writes it). Runs of white space become one
-// space, with none at the start or the end.
+// space, with none at the start or the end. The texts follow one another in one buffer, so that
+// a file's paragraphs cost no allocation each.
 class Windows874Stream {
 public:
     explicit Windows874Stream(std::map<char32_t, std::size_t> &escaped) : m_escaped(&escaped) {}
 
-    void begin(); // a new text
+    void begin(); // a new text, after the last
     void write(std::string_view roman);
-    // Where the text that is written next will start.
-    std::size_t mark() const { return m_used; }
-    // Ends the text, which stays valid until the next begin. Marks taken after its last letter
+    // Where the text that is written next will start, from the start of this text.
+    std::size_t mark() const { return m_used - m_start; }
+    // Ends the text, which stays valid until the next write. Marks taken after its last letter
     // move to its end.
     std::string_view finish(std::span<std::size_t> marks);
+    // Every text written, one after the other: each finished text is a part of it.
+    std::string_view texts() const { return std::string_view(m_text).substr(0, m_used); }
 
     // The word being written, carried from one piece to the next.
     struct Word {
@@ -51,8 +54,9 @@ public:
     };
 
 private:
-    std::string m_text; // longer than the text: pieces do not resize it
+    std::string m_text; // longer than the texts: pieces do not resize it
     std::size_t m_used = 0;
+    std::size_t m_start = 0; // where the text being written starts
     Word m_word;
     std::map<char32_t, std::size_t> *m_escaped;
 };
