@@ -157,7 +157,9 @@ constexpr int Symbols = LetterCount + 3;
 constexpr int Outside = 0;
 constexpr int AfterSpace = 1;
 constexpr int InWord = 2;
-constexpr int Consonants = 32;
+constexpr int Consonants = static_cast<int>(
+    std::count_if(std::begin(Letters), std::end(Letters),
+                  [](const Letter &letter) { return letter.kind == Kind::Consonant; }));
 constexpr int Clusters = 3;
 constexpr int States = Clusters + 2 * Consonants * 2;
 
