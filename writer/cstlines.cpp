@@ -6,19 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <deque>
 
 namespace palora::writer::cst {
-
-namespace {
-
-void AppendNumber(std::string &out, int number) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
-} // namespace
 
 VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     VolumeLines out;
@@ -90,63 +81,111 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     return out;
 }
 
+namespace {
+
+// The source text in pieces of about a megabyte, in a buffer the caller keeps: written into as
+// memory, with no per-line resizing of a string.
+class ChunkedText {
+public:
+    ChunkedText(WholeFileWriter &file, std::string &buffer) : m_file(file), m_buffer(buffer) {
+        if (m_buffer.size() < Chunk + Slack)
+            m_buffer.resize(Chunk + Slack);
+    }
+
+    // Room for `bytes` more at the end.
+    char *room(std::size_t bytes) {
+        if (m_used + bytes > m_buffer.size()) {
+            flush();
+            if (bytes > m_buffer.size())
+                m_buffer.resize(bytes);
+        }
+        return m_buffer.data() + m_used;
+    }
+    void wrote(char *end) {
+        m_used = std::size_t(end - m_buffer.data());
+        if (m_used >= Chunk)
+            flush();
+    }
+    void append(std::string_view bytes) {
+        char *const at = room(bytes.size());
+        std::memcpy(at, bytes.data(), bytes.size());
+        wrote(at + bytes.size());
+    }
+    void append(char c) { append(std::string_view(&c, 1)); }
+    void appendNumber(int number) {
+        char *const at = room(16);
+        wrote(std::to_chars(at, at + 16, number).ptr);
+    }
+    void appendUtf8(std::string_view windows874) {
+        wrote(cp874::WriteUtf8(room(cp874::Utf8Room(windows874.size())), windows874));
+    }
+    void flush() {
+        m_file.write(std::string_view(m_buffer).substr(0, m_used));
+        m_used = 0;
+    }
+
+private:
+    static constexpr std::size_t Chunk = 1 << 20;
+    static constexpr std::size_t Slack = 64 << 10; // a line and its markers past the chunk
+    WholeFileWriter &m_file;
+    std::string &m_buffer;
+    std::size_t m_used = 0;
+};
+
+} // namespace
+
 void WriteSourceFile(const std::filesystem::path &path, const std::string &name,
                      const std::optional<std::string> &header, const VolumeLines &volume,
-                     const std::map<int, LinkTarget> &links, bool itemLinks, std::string &text) {
-    constexpr std::size_t Chunk = 1 << 20;
+                     const std::map<int, LinkTarget> &links, bool itemLinks, std::string &buffer) {
     WholeFileWriter file(path.string());
-    text.clear();
+    ChunkedText text(file, buffer);
     if (!name.empty()) {
-        text += "@name ";
-        text += name;
-        text += '\n';
+        text.append("@name ");
+        text.append(name);
+        text.append('\n');
     }
     std::uint32_t heading = 0;
     for (std::size_t i = 0; i < volume.lines.size(); ++i) {
         const Line &line = volume.lines[i];
         for (; heading < line.headingsEnd; ++heading) {
-            text += "@heading ";
-            cp874::AppendUtf8(text, volume.headings[heading].view());
-            text += '\n';
+            text.append("@heading ");
+            text.appendUtf8(volume.headings[heading].view());
+            text.append('\n');
         }
         if (i == 0 && header) {
-            text += "@header ";
-            text += *header;
-            text += '\n';
+            text.append("@header ");
+            text.append(*header);
+            text.append('\n');
         }
         if (line.page > 0) {
-            text += "@page ";
-            AppendNumber(text, line.page);
-            text += '\n';
+            text.append("@page ");
+            text.appendNumber(line.page);
+            text.append('\n');
         }
         if (line.item > 0) {
-            text += "@item ";
-            AppendNumber(text, line.item);
-            text += '\n';
+            text.append("@item ");
+            text.appendNumber(line.item);
+            text.append('\n');
         }
         const int from = itemLinks ? line.item : line.page;
         if (from > 0) {
             if (const auto found = links.find(from); found != links.end()) {
-                text += "@link ";
-                AppendNumber(text, found->second.volume);
-                text += ' ';
-                AppendNumber(text, found->second.number);
-                text += '\n';
+                text.append("@link ");
+                text.appendNumber(found->second.volume);
+                text.append(' ');
+                text.appendNumber(found->second.number);
+                text.append('\n');
             }
         }
         const std::string_view body = line.text.view();
         if (line.verse)
-            text += '\t';
+            text.append('\t');
         else if (body.starts_with("@"))
-            text += '@';
-        cp874::AppendUtf8(text, body);
-        text += '\n';
-        if (text.size() >= Chunk) {
-            file.write(text);
-            text.clear();
-        }
+            text.append('@');
+        text.appendUtf8(body);
+        text.append('\n');
     }
-    file.write(text);
+    text.flush();
     file.finish();
 }
 

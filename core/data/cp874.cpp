@@ -70,11 +70,19 @@ std::string ToUtf8(std::string_view bytes) {
 }
 
 void AppendUtf8(std::string &out, std::string_view bytes) {
-    // Each byte's UTF-8, worked out once: converting is then a copy of at most three bytes.
+    const std::size_t start = out.size();
+    out.resize(start + Utf8Room(bytes.size()));
+    out.resize(std::size_t(WriteUtf8(out.data() + start, bytes) - out.data()));
+}
+
+char *WriteUtf8(char *out, std::string_view bytes) {
+    // Each byte's UTF-8 and its length in one word, worked out once: converting is then a copy of
+    // four bytes, of which `length` count.
     struct Sequence {
-        char bytes[4]; // copied as one word; `length` of them count
-        unsigned char length;
+        char bytes[3];
+        unsigned char length; // copied too: overwritten next, or spare
     };
+    static_assert(sizeof(Sequence) == 4);
     static const std::array<Sequence, 256> Sequences = [] {
         std::array<Sequence, 256> sequences{};
         for (int b = 0; b < 256; ++b) {
@@ -85,15 +93,12 @@ void AppendUtf8(std::string &out, std::string_view bytes) {
         }
         return sequences;
     }();
-    const std::size_t start = out.size();
-    out.resize(start + bytes.size() * 3 + 1); // room for the last word's spare byte
-    char *at = out.data() + start;
     for (const char c : bytes) {
         const Sequence &sequence = Sequences[static_cast<unsigned char>(c)];
-        std::memcpy(at, sequence.bytes, 4);
-        at += sequence.length;
+        std::memcpy(out, &sequence, 4);
+        out += sequence.length;
     }
-    out.resize(std::size_t(at - out.data()));
+    return out;
 }
 
 Utf8Decoded FromUtf8(std::string_view utf8) {

@@ -17,6 +17,9 @@ std::optional<unsigned char> FromUnicode(char32_t codePoint);
 // Windows-874 bytes as UTF-8 (for tools and JSON); undefined bytes become U+FFFD.
 std::string ToUtf8(std::string_view bytes);
 void AppendUtf8(std::string &out, std::string_view bytes);
+// The same into memory with room for Utf8Room(bytes.size()); returns the end of what it wrote.
+inline constexpr std::size_t Utf8Room(std::size_t bytes) { return 3 * bytes + 1; }
+char *WriteUtf8(char *out, std::string_view bytes);
 
 struct Utf8Decoded {
     std::string bytes;               // the Windows-874 text, with '?' where a character failed
