@@ -132,7 +132,14 @@ bool IsConsonant(int letter) { return letter >= 0 && Letters[letter].kind == Kin
 constexpr std::uint8_t PhinthuOffset = Phinthu - 0x0E00;
 constexpr std::uint8_t CarrierOffset = VowelCarrier - 0x0E00;
 
-char Windows874(std::uint8_t offset) { return static_cast<char>(0xA0 + offset); }
+constexpr char Windows874(std::uint8_t offset) { return static_cast<char>(0xA0 + offset); }
+constexpr char PhinthuByte = Windows874(PhinthuOffset);
+
+// A Thai consonant in Windows-874 (ก to ฮ).
+bool IsConsonantByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0xA1 && byte <= 0xCE;
+}
 
 // The transliteration is a machine over the letters: its state is what the word written so far
 // leaves open (a consonant waiting for its vowel, the cluster it ends), and each step writes at
@@ -169,12 +176,10 @@ constexpr int ClusterState(bool alone, int consonant, bool startsWord) {
 
 // A step: up to three bytes to write, how many, what else to do, and the next state's row.
 using Step = std::uint64_t;
-constexpr Step LengthShift = 24;
-constexpr Step Raw = Step(1) << 26;          // the character read follows the bytes
-constexpr Step ClusterStart = Step(1) << 27; // a cluster begins here
-constexpr Step Before = Step(1) << 28;       // e or o goes in before the cluster
-constexpr Step SpaceWritten = Step(1) << 29; // a space is written here, after what it closes
-constexpr Step AdvanceShift = 32;            // the bytes written in all, the character's too
+constexpr Step Special = Step(1) << 24; // one of these, rare enough for a branch:
+constexpr Step Raw = Step(1) << 25;     // the character read follows the bytes
+constexpr Step Before = Step(1) << 26;  // e or o goes in before the cluster
+constexpr Step LengthShift = 32;
 constexpr Step NextShift = 48;
 
 struct Table {
@@ -225,18 +230,16 @@ struct Table {
                     } else {
                         flush();
                         bytes[length++] = ' ';
-                        flags = SpaceWritten;
                         next = AfterSpace;
                     }
                 } else if (symbol == Other || symbol == Silent) {
                     flush();
-                    flags = symbol == Other ? Raw : 0;
+                    flags = symbol == Other ? Special | Raw : 0;
                 } else if (kind == Kind::Consonant) {
                     const int aspirate = index.aspirate[letterOf[consonant]];
                     if (waiting && symbol == index.ascii['h'] && aspirate >= 0) {
                         next = ClusterState(alone, consonantOf[aspirate], startsWord);
                     } else if (!waiting) {
-                        flags = ClusterStart;
                         next = ClusterState(true, consonantOf[symbol], !inWord);
                     } else {
                         flush();
@@ -253,7 +256,7 @@ struct Table {
                         write(CarrierOffset);
                     } else if (!alone && startsWord) {
                         write(last); // the vowel goes in before the cluster afterwards
-                        flags = Before;
+                        flags = Special | Before;
                     } else {
                         write(thai(symbol));
                         write(last);
@@ -269,9 +272,7 @@ struct Table {
                 }
                 steps[std::size_t(state * Symbols + symbol)] =
                     Step(bytes[0]) | Step(bytes[1]) << 8 | Step(bytes[2]) << 16 |
-                    Step(length) << LengthShift | flags |
-                    Step(length + (flags & Raw ? 1 : 0)) << AdvanceShift |
-                    Step(next * Symbols) << NextShift;
+                    flags | Step(length) << LengthShift | Step(next * Symbols) << NextShift;
             }
         }
         latin.fill(Other);
@@ -312,6 +313,7 @@ using Word = Windows874Stream::Word;
 struct Output {
     std::string *text;
     std::size_t used;
+    std::size_t start; // where the text began
     // Characters Windows-874 cannot hold: escaped and counted, or (when this is set) kept aside
     // in order, a byte 0xFF holding each one's place.
     std::map<char32_t, std::size_t> *escaped = nullptr;
@@ -356,8 +358,6 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
     char *const base = text.data();
     char *out = base + output.used;
     std::size_t state = word.state;
-    char *clusterStart = base + word.clusterStart;
-    char *spaceFrom = base + word.spaceFrom;
 
     const auto *const first = reinterpret_cast<const unsigned char *>(roman.data());
     const auto *at = first;
@@ -385,7 +385,7 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
                 // Not a letter: the word ends, and the character is written as it is.
                 const Step step = table.steps[state + Silent];
                 std::memcpy(out, &step, 4);
-                out += step >> LengthShift & 3;
+                out += static_cast<std::uint8_t>(step >> LengthShift);
                 state = step >> NextShift;
                 std::uint8_t known = 0;
                 if (byte == 0xE2 && left >= 2 && at[0] == 0x80 && (at[1] & 0xC0) == 0x80)
@@ -405,24 +405,26 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
         }
         const Step step = table.steps[state + symbol];
         std::memcpy(out, &step, 4);
-        out[step >> LengthShift & 3] = static_cast<char>(byte);
-        clusterStart = step & ClusterStart ? out : clusterStart;
-        if constexpr (fold)
-            spaceFrom = step & SpaceWritten ? out : spaceFrom;
-        out += static_cast<std::uint8_t>(step >> AdvanceShift);
+        out += static_cast<std::uint8_t>(step >> LengthShift);
         state = step >> NextShift;
-        if (step & Before) [[unlikely]] {
-            // The cluster's last consonant is written: e or o goes in before its first.
-            char *const cluster = clusterStart;
-            std::memmove(cluster + 1, cluster, std::size_t(out - cluster));
-            *cluster = Windows874(Letters[symbol].thai - 0x0E00);
-            ++out;
+        if (step & Special) [[unlikely]] {
+            if (step & Raw) {
+                *out++ = static_cast<char>(byte);
+            } else {
+                // The cluster's last consonant is written: e or o goes in before its first,
+                // past the bare consonants before it (the word began with the cluster).
+                char *cluster = out - 1;
+                while (cluster - 2 >= base + output.start && cluster[-1] == PhinthuByte &&
+                       IsConsonantByte(cluster[-2]))
+                    cluster -= 2;
+                std::memmove(cluster + 1, cluster, std::size_t(out - cluster));
+                *cluster = Windows874(static_cast<std::uint8_t>(Letters[symbol].thai - 0x0E00));
+                ++out;
+            }
         }
     }
     output.used = std::size_t(out - base);
     word.state = state;
-    word.clusterStart = std::size_t(clusterStart - base);
-    word.spaceFrom = std::size_t(spaceFrom - base);
 }
 
 // Ends the text: the last consonant waiting is written.
@@ -431,7 +433,7 @@ void Close(Output &output, Word &word) {
     Write<false>(output, word, {}); // makes room
     const machine::Step step = machine::TheTable().steps[word.state + machine::Silent];
     std::memcpy(output.text->data() + output.used, &step, 4);
-    output.used += step >> machine::LengthShift & 3;
+    output.used += static_cast<std::uint8_t>(step >> machine::LengthShift);
     word = Word();
     word.start = start;
     word.state = std::size_t(start) * machine::Symbols;
@@ -443,9 +445,8 @@ void Transliterate(std::string &text, std::string_view roman, std::vector<std::s
                    std::map<char32_t, std::size_t> *escaped, bool utf8) {
     std::string windows874;
     std::vector<std::string_view> kept;
-    Output output{utf8 ? &windows874 : &text, utf8 ? 0 : text.size(), escaped,
-                  utf8 ? &kept : nullptr};
-    const std::size_t start = output.used;
+    const std::size_t start = utf8 ? 0 : text.size();
+    Output output{utf8 ? &windows874 : &text, start, start, escaped, utf8 ? &kept : nullptr};
     Word word;
     word.start = machine::Outside;
     word.state = machine::Outside;
@@ -524,7 +525,7 @@ void Windows874Stream::begin() {
 }
 
 void Windows874Stream::write(std::string_view roman) {
-    Output output{&m_text, m_used, m_escaped};
+    Output output{&m_text, m_used, m_start, m_escaped};
     Write<true>(output, m_word, roman);
     m_used = output.used;
 }
@@ -534,8 +535,16 @@ std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
     // go to the end of the text.
     const bool endsInSpace =
         m_word.state == std::size_t(machine::AfterSpace) * machine::Symbols && m_used > m_start;
-    const std::size_t tail = (endsInSpace ? m_word.spaceFrom : m_used) - m_start;
-    Output output{&m_text, m_used, m_escaped};
+    std::size_t tail = m_used;
+    if (endsInSpace) {
+        // The space, after the consonant it wrote bare when one was waiting.
+        tail = m_used - 1;
+        if (tail - m_start >= 2 && m_text[tail - 1] == PhinthuByte &&
+            IsConsonantByte(m_text[tail - 2]))
+            tail -= 2;
+    }
+    tail -= m_start;
+    Output output{&m_text, m_used, m_start, m_escaped};
     Close(output, m_word);
     m_used = output.used;
     if (endsInSpace)

@@ -47,10 +47,8 @@ public:
 
     // The word being written, carried from one piece to the next.
     struct Word {
-        std::size_t state = 0;        // what the word written so far leaves open
-        std::size_t clusterStart = 0; // where the last cluster of consonants began
-        std::size_t spaceFrom = 0;    // where the last space written began, with what it closed
-        std::uint8_t start = 0;       // the state a text starts in
+        std::size_t state = 0;  // what the word written so far leaves open
+        std::uint8_t start = 0; // the state a text starts in
     };
 
 private:
