@@ -57,36 +57,46 @@ bool HoldsXml(const fs::path &folder) {
 std::map<std::string, Book> FindBooks(const fs::path &folder, std::vector<std::string> &problems) {
     std::vector<fs::path> tocs;
     std::vector<fs::path> texts;
+    std::set<std::string> files; // what a list may name
     for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || !name.ends_with(".xml"))
+        if (!entry.is_regular_file())
             continue;
-        (name.ends_with(".toc.xml") ? tocs : texts).push_back(entry.path());
+        std::string name = entry.path().filename().string();
+        if (name.ends_with(".xml"))
+            (name.ends_with(".toc.xml") ? tocs : texts).push_back(entry.path());
+        files.insert(std::move(name));
     }
     std::sort(tocs.begin(), tocs.end());
     std::sort(texts.begin(), texts.end());
+    // The lists are read on every core, and taken in order.
+    std::vector<std::vector<std::string>> tocParts(tocs.size());
+    std::vector<std::string> tocErrors(tocs.size());
+    ParallelFor(tocs.size(), [&](std::size_t i) {
+        try {
+            tocParts[i] = cst::ReadTocFile(tocs[i].string());
+        } catch (const cst::XmlError &error) {
+            tocErrors[i] = error.what();
+        }
+    });
     std::map<std::string, Book> books;
     std::set<std::string> listed;
-    for (const fs::path &toc : tocs) {
-        const std::string key = BookKey(toc.filename().string());
-        std::vector<std::string> parts;
-        try {
-            parts = cst::ReadTocFile(toc.string());
-        } catch (const cst::XmlError &error) {
-            problems.push_back(error.what());
+    for (std::size_t i = 0; i < tocs.size(); ++i) {
+        const fs::path &toc = tocs[i];
+        if (!tocErrors[i].empty()) {
+            problems.push_back(tocErrors[i]);
             continue;
         }
+        const std::string key = BookKey(toc.filename().string());
         Book &book = books[key];
         book.key = key;
-        for (const std::string &part : parts) {
-            const fs::path path = folder / part;
-            if (!fs::is_regular_file(path)) {
+        for (const std::string &part : tocParts[i]) {
+            if (!files.contains(part)) {
                 problems.push_back(toc.string() + ": lists " + part + ", which is not in " +
                                    folder.string());
                 continue;
             }
             if (listed.insert(part).second)
-                book.parts.push_back(path);
+                book.parts.push_back(folder / part);
         }
     }
     for (const fs::path &text : texts) {
