@@ -438,18 +438,22 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
                 rootPlaces.insert(rootPlaces.end(), numbered[index->second].begin(),
                                   numbered[index->second].end());
         }
-        std::map<int, std::vector<std::size_t>> byNumber;
+        // (number, place) for every number each root place holds, in that order.
+        std::vector<std::pair<int, std::size_t>> byNumber;
         for (std::size_t i = 0; i < rootPlaces.size(); ++i) {
             const NumberedPlace &place = rootPlaces[i];
             for (int n = place.first; n <= place.last && n - place.first < 2000; ++n)
-                byNumber[n].push_back(i);
+                byNumber.emplace_back(n, i);
         }
+        std::sort(byNumber.begin(), byNumber.end());
         auto findRoot = [&](int number, std::size_t from) -> std::optional<std::size_t> {
-            const auto found = byNumber.find(number);
-            if (found == byNumber.end())
+            const auto first = std::lower_bound(byNumber.begin(), byNumber.end(),
+                                                std::pair<int, std::size_t>(number, 0));
+            if (first == byNumber.end() || first->first != number)
                 return std::nullopt;
-            const auto at = std::lower_bound(found->second.begin(), found->second.end(), from);
-            return at != found->second.end() ? *at : found->second.front();
+            const auto at = std::lower_bound(first, byNumber.end(),
+                                             std::pair<int, std::size_t>(number, from));
+            return at != byNumber.end() && at->first == number ? at->second : first->second;
         };
         std::size_t cursor = 0;
         for (std::string_view commentary : group.commentaries) {
