@@ -451,8 +451,8 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
                                                 std::pair<int, std::size_t>(number, 0));
             if (first == byNumber.end() || first->first != number)
                 return std::nullopt;
-            const auto at = std::lower_bound(first, byNumber.end(),
-                                             std::pair<int, std::size_t>(number, from));
+            const auto at =
+                std::lower_bound(first, byNumber.end(), std::pair<int, std::size_t>(number, from));
             return at != byNumber.end() && at->first == number ? at->second : first->second;
         };
         std::size_t cursor = 0;

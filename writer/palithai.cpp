@@ -271,8 +271,8 @@ struct Table {
                     write(thai(symbol));
                 }
                 steps[std::size_t(state * Symbols + symbol)] =
-                    Step(bytes[0]) | Step(bytes[1]) << 8 | Step(bytes[2]) << 16 |
-                    flags | Step(length) << LengthShift | Step(next * Symbols) << NextShift;
+                    Step(bytes[0]) | Step(bytes[1]) << 8 | Step(bytes[2]) << 16 | flags |
+                    Step(length) << LengthShift | Step(next * Symbols) << NextShift;
             }
         }
         latin.fill(Other);
