@@ -8,6 +8,7 @@
 #include <latch>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -52,13 +53,19 @@ void PrepareBulkHeap(std::size_t bytes) {
     std::latch allGrown(others); // each thread its own arena: none is handed back before
     std::vector<std::jthread> threads;
     for (unsigned i = 0; i < others; ++i) {
-        threads.emplace_back([&allGrown] {
-            void *block = std::malloc(ThreadBytes);
-            if (block != nullptr)
-                AdviseLargePages(block, static_cast<char *>(block) + ThreadBytes);
-            allGrown.arrive_and_wait();
-            std::free(block);
-        });
+        try {
+            threads.emplace_back([&allGrown] {
+                void *block = std::malloc(ThreadBytes);
+                if (block != nullptr)
+                    AdviseLargePages(block, static_cast<char *>(block) + ThreadBytes);
+                allGrown.arrive_and_wait();
+                std::free(block);
+            });
+        } catch (const std::system_error &) {
+            // No thread to spare: the heaps only grow slower. Release the ones waiting.
+            allGrown.count_down(others - i);
+            break;
+        }
     }
 #else
     (void)bytes;
