@@ -414,7 +414,7 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
                 // The cluster's last consonant is written: e or o goes in before its first,
                 // past the bare consonants before it (the word began with the cluster).
                 char *cluster = out - 1;
-                while (cluster - 2 >= base + output.start && cluster[-1] == PhinthuByte &&
+                while (cluster >= base + output.start + 2 && cluster[-1] == PhinthuByte &&
                        IsConsonantByte(cluster[-2]))
                     cluster -= 2;
                 std::memmove(cluster + 1, cluster, std::size_t(out - cluster));
