@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace palora::writer::cst {
 
@@ -79,9 +80,10 @@ public:
         const std::string_view texts = m_thai.texts();
         m_result.text = std::make_unique_for_overwrite<char[]>(texts.size());
         std::copy(texts.begin(), texts.end(), m_result.text.get());
-        for (std::size_t i = 0; i < m_result.blocks.size(); ++i)
-            m_result.blocks[i].text = std::string_view(m_result.text.get() + m_textStarts[i],
-                                                       m_result.blocks[i].text.size());
+        for (std::size_t i = 0; i < m_result.blocks.size(); ++i) {
+            const auto [start, size] = m_textRanges[i];
+            m_result.blocks[i].text = std::string_view(m_result.text.get() + start, size);
+        }
         return std::move(m_result);
     }
 
@@ -180,18 +182,18 @@ private:
     void finishBlock() {
         m_blockDepth = 0;
         m_noteDepth = 0;
+        // The text is placed in the file's text when the whole file is read.
         const std::string_view text = m_thai.finish(m_anchors);
         const std::size_t textStart = std::size_t(text.data() - m_thai.texts().data());
-        m_block.text = text; // placed in the file's text when the file is read
         for (std::size_t i = 0; i < m_breaks.size(); ++i) {
             m_breaks[i].offset = m_anchors[i];
             m_block.breaks.push_back(m_breaks[i]);
         }
         m_breaks.clear();
         m_anchors.clear();
-        if (!m_block.text.empty() || !m_block.number.empty() || !m_block.breaks.empty()) {
+        if (!text.empty() || !m_block.number.empty() || !m_block.breaks.empty()) {
             m_result.blocks.push_back(std::move(m_block));
-            m_textStarts.push_back(textStart);
+            m_textRanges.emplace_back(textStart, text.size());
         }
     }
 
@@ -203,10 +205,10 @@ private:
     int m_blockDepth = 0; // the depth of the open block's element; 0 outside blocks
     int m_noteDepth = 0;
     Block m_block;
-    pali::Windows874Stream m_thai;         // the open block's text, written as it comes
-    std::vector<PageBreak> m_breaks;       // of the open block, or waiting for the next one
-    std::vector<std::size_t> m_anchors;    // their offsets into the block's text
-    std::vector<std::size_t> m_textStarts; // of the blocks' texts in the stream's
+    pali::Windows874Stream m_thai;      // the open block's text, written as it comes
+    std::vector<PageBreak> m_breaks;    // of the open block, or waiting for the next one
+    std::vector<std::size_t> m_anchors; // their offsets into the block's text
+    std::vector<std::pair<std::size_t, std::size_t>> m_textRanges; // in the stream's texts
 };
 
 struct TocReader {

@@ -306,14 +306,14 @@ const Table &TheTable() {
 
 } // namespace machine
 
-using Word = Windows874Stream::Word;
-
 // Where the writer appends: `text` is kept longer than what is written, so that a piece does
-// not resize it; `used` bytes of it hold the text.
+// not resize it; `used` bytes of it hold the text. `state` is what the word written so far
+// leaves open, carried from one piece to the next.
 struct Output {
     std::string *text;
     std::size_t used;
     std::size_t start; // where the text began
+    std::size_t state;
     // Characters Windows-874 cannot hold: escaped and counted, or (when this is set) kept aside
     // in order, a byte 0xFF holding each one's place.
     std::map<char32_t, std::size_t> *escaped = nullptr;
@@ -345,19 +345,24 @@ struct Output {
 // Roman to Thai in Windows-874, appended to the output, in pieces: the word being written
 // carries over from one piece to the next. The writing position and the state are local
 // variables, so that they stay in registers while bytes are stored.
-template <bool fold> void Write(Output &output, Word &word, std::string_view roman) {
+// Room in the output for `roman`, and for the four bytes a step stores.
+void MakeRoom(Output &output, std::string_view roman) {
+    // The most a Roman byte takes: two Thai characters (a bare consonant, a vowel on อ); an
+    // escape takes eight for a byte that is not UTF-8 and at most ten for a character of two
+    // bytes or more.
+    constexpr std::size_t Widest = 8;
+    const std::size_t needed = output.used + Widest * roman.size() + 16;
+    if (output.text->size() < needed)
+        output.text->resize(std::max(output.text->size() * 2, needed));
+}
+
+template <bool fold> void Write(Output &output, std::string_view roman) {
     using namespace machine;
     const Table &table = TheTable();
-    // The most a Roman byte takes: two Thai characters (a bare consonant, a vowel on อ), and a
-    // step stores four bytes; an escape takes eight for a byte that is not UTF-8 and at most
-    // ten for a character of two bytes or more.
-    constexpr std::size_t Widest = 8;
-    std::string &text = *output.text;
-    if (text.size() < output.used + Widest * roman.size() + 16)
-        text.resize(std::max(text.size() * 2, output.used + Widest * roman.size() + 16));
-    char *const base = text.data();
+    MakeRoom(output, roman);
+    char *const base = output.text->data();
     char *out = base + output.used;
-    std::size_t state = word.state;
+    std::size_t state = output.state;
 
     const auto *const first = reinterpret_cast<const unsigned char *>(roman.data());
     const auto *at = first;
@@ -424,19 +429,16 @@ template <bool fold> void Write(Output &output, Word &word, std::string_view rom
         }
     }
     output.used = std::size_t(out - base);
-    word.state = state;
+    output.state = state;
 }
 
 // Ends the text: the last consonant waiting is written.
-void Close(Output &output, Word &word) {
-    const std::uint8_t start = word.start;
-    Write<false>(output, word, {}); // makes room
-    const machine::Step step = machine::TheTable().steps[word.state + machine::Silent];
+void Close(Output &output) {
+    MakeRoom(output, {});
+    const machine::Step step = machine::TheTable().steps[output.state + machine::Silent];
     std::memcpy(output.text->data() + output.used, &step, 4);
     output.used += static_cast<std::uint8_t>(step >> machine::LengthShift);
-    word = Word();
-    word.start = start;
-    word.state = std::size_t(start) * machine::Symbols;
+    output.state = machine::Outside;
 }
 
 // The whole text at once, spaces as they are, in Windows-874 (or UTF-8, with the characters
@@ -446,22 +448,20 @@ void Transliterate(std::string &text, std::string_view roman, std::vector<std::s
     std::string windows874;
     std::vector<std::string_view> kept;
     const std::size_t start = utf8 ? 0 : text.size();
-    Output output{utf8 ? &windows874 : &text, start, start, escaped, utf8 ? &kept : nullptr};
-    Word word;
-    word.start = machine::Outside;
-    word.state = machine::Outside;
+    Output output{utf8 ? &windows874 : &text, start,   start,
+                  machine::Outside,           escaped, utf8 ? &kept : nullptr};
     std::size_t from = 0;
     std::size_t resolved = 0;
     if (anchors != nullptr) {
         for (; resolved < anchors->size() && (*anchors)[resolved] < roman.size(); ++resolved) {
             const std::size_t anchor = std::max((*anchors)[resolved], from);
-            Write<false>(output, word, roman.substr(from, anchor - from));
+            Write<false>(output, roman.substr(from, anchor - from));
             from = anchor;
             (*anchors)[resolved] = output.used;
         }
     }
-    Write<false>(output, word, roman.substr(from));
-    Close(output, word);
+    Write<false>(output, roman.substr(from));
+    Close(output);
     if (anchors != nullptr) {
         for (; resolved < anchors->size(); ++resolved)
             (*anchors)[resolved] = output.used;
@@ -519,22 +519,21 @@ void AppendWindows874(std::string &out, std::string_view roman, std::vector<std:
 
 void Windows874Stream::begin() {
     m_start = m_used;
-    m_word = Word();
-    m_word.start = machine::AfterSpace; // spaces at the start are dropped
-    m_word.state = std::size_t(machine::AfterSpace) * machine::Symbols;
+    m_state = std::size_t(machine::AfterSpace) * machine::Symbols; // leading spaces are dropped
 }
 
 void Windows874Stream::write(std::string_view roman) {
-    Output output{&m_text, m_used, m_start, m_escaped};
-    Write<true>(output, m_word, roman);
+    Output output{&m_text, m_used, m_start, m_state, m_escaped};
+    Write<true>(output, roman);
     m_used = output.used;
+    m_state = output.state;
 }
 
 std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
     // Marks taken after the last letter, among the spaces that end the text or at its very end,
     // go to the end of the text.
     const bool endsInSpace =
-        m_word.state == std::size_t(machine::AfterSpace) * machine::Symbols && m_used > m_start;
+        m_state == std::size_t(machine::AfterSpace) * machine::Symbols && m_used > m_start;
     std::size_t tail = m_used;
     if (endsInSpace) {
         // The space, after the consonant it wrote bare when one was waiting.
@@ -544,9 +543,10 @@ std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
             tail -= 2;
     }
     tail -= m_start;
-    Output output{&m_text, m_used, m_start, m_escaped};
-    Close(output, m_word);
+    Output output{&m_text, m_used, m_start, m_state, m_escaped};
+    Close(output);
     m_used = output.used;
+    m_state = output.state;
     if (endsInSpace)
         --m_used;
     for (std::size_t &mark : marks) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -45,17 +44,11 @@ public:
     // Every text written, one after the other: each finished text is a part of it.
     std::string_view texts() const { return std::string_view(m_text).substr(0, m_used); }
 
-    // The word being written, carried from one piece to the next.
-    struct Word {
-        std::size_t state = 0;  // what the word written so far leaves open
-        std::uint8_t start = 0; // the state a text starts in
-    };
-
 private:
     std::string m_text; // longer than the texts: pieces do not resize it
     std::size_t m_used = 0;
     std::size_t m_start = 0; // where the text being written starts
-    Word m_word;
+    std::size_t m_state = 0; // what the word written so far leaves open
     std::map<char32_t, std::size_t> *m_escaped;
 };
 
