@@ -2,9 +2,10 @@
 # The CST import's speed, and the whole Pali canon's import and build beside the full demo:
 #
 #   import ÷ parse   palora-lib import-cst of the whole archive against expat alone parsing the
-#                    same files (bench/cst_parse, no handlers), both on every core; the ratio is
-#                    the median of the per-run ratios (goal: 2.0 or less). The ratio against
-#                    expat on one thread is printed too.
+#                    same files (bench/cst_parse, no handlers), both on every core and both timed
+#                    the same way, as whole commands, each after the disk has caught up with the
+#                    run before; the ratio is the median of the per-run ratios (goal: 2.0 or
+#                    less). The ratio against expat on one thread is printed too.
 #   canon            import-cst + build --level 9 of the whole archive: seconds and the
 #                    library's size, beside demo --scale full --level 9.
 #
@@ -39,16 +40,23 @@ fi
 source bench/timing.sh
 size_mb() { du -sb "$1" | awk '{ printf "%.1f MB", $1 / 1e6 }'; }
 
-import_cst() { rm -rf "$work/src"; "$tool" import-cst "$cst" "$work/src"; }
-build_canon() { rm -rf "$work/lib"; "$tool" build "$work/src" "$work/lib" --level 9; }
-demo_full() { rm -rf "$work/demo"; "$tool" demo "$work/demo" --scale full --level 9; }
+# Each timed command starts on a quiet disk: the last run's output removed and written back.
+quiet() { rm -rf "$@"; sync; }
+import_cst() { "$tool" import-cst "$cst" "$work/src"; }
+build_canon() { "$tool" build "$work/src" "$work/lib" --level 9; }
+demo_full() { "$tool" demo "$work/demo" --scale full --level 9; }
+parse_all() { "$parse" "$cst" 1 --threads all; }
+parse_one() { "$parse" "$cst" 1 --threads 1; }
 
 echo "palora-lib $(nproc) core(s); $runs run(s) each; $(du -sb "$cst" | awk '{ printf "%.1f MB", $1 / 1e6 }') of XML"
 imports=() parses=() singles=() ratios=() single_ratios=()
 for ((run = 1; run <= runs; ++run)); do
+  quiet "$work/src"
   ours=$(seconds import_cst)
-  theirs=$("$parse" "$cst" 1 --threads all)
-  single=$("$parse" "$cst" 1 --threads 1)
+  quiet
+  theirs=$(seconds parse_all)
+  quiet
+  single=$(seconds parse_one)
   imports+=("$ours") parses+=("$theirs") singles+=("$single")
   ratios+=("$(ratio "$ours" "$theirs")") single_ratios+=("$(ratio "$ours" "$single")")
 done
@@ -61,12 +69,14 @@ printf 'import ÷ parse      %8.3f     (per run %s; goal <= 2.0)\n' \
 printf 'import ÷ parse on one core %.3f (per run %s)\n' \
   "$(printf '%s\n' "${single_ratios[@]}" | median)" "${single_ratios[*]}"
 
+quiet "$work/src"
 import_seconds=$(seconds import_cst)
+quiet "$work/lib"
 build_seconds=$(seconds build_canon)
 printf 'canon: import %s s + build --level 9 %s s = %s s; source %s, library %s\n' \
   "$import_seconds" "$build_seconds" \
   "$(awk -v a="$import_seconds" -v b="$build_seconds" 'BEGIN { printf "%.3f", a + b }')" \
   "$(size_mb "$work/src")" "$(size_mb "$work/lib")"
-rm -rf "$work/src" "$work/lib"
+quiet "$work/src" "$work/lib" "$work/demo"
 demo_seconds=$(seconds demo_full)
 printf 'demo --scale full --level 9: %s s; library %s\n' "$demo_seconds" "$(size_mb "$work/demo")"

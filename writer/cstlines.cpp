@@ -16,7 +16,8 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     std::deque<std::pair<std::size_t, int>> pendingPages; // (wanted line, page)
     int pendingItem = 0;
     Piece *pendingItemPiece = nullptr;
-    std::size_t nextPageLine = 0; // two pages cannot start on one line
+    std::size_t nextPageLine = 0;    // two pages cannot start on one line
+    std::vector<std::size_t> starts; // of the piece's lines
     auto emit = [&](TextRef text, bool verse) {
         Line line;
         line.text = text;
@@ -49,11 +50,11 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
             pendingItem = piece.item;
             pendingItemPiece = &piece;
         }
-        const std::vector<std::size_t> starts = piece.begin < piece.end
-                                                    ? BreakLines(block.text, piece.begin, piece.end)
-                                                    : std::vector<std::size_t>();
+        starts.clear();
+        if (piece.begin < piece.end)
+            BreakLines(block.text, piece.begin, piece.end, starts);
         const std::size_t firstLine = out.lines.size();
-        for (const auto &[offset, page] : piece.pages) {
+        for (const auto &[offset, page] : build.pagesOf(piece)) {
             if (!rules.pages)
                 break;
             const auto after = std::upper_bound(starts.begin(), starts.end(), offset);

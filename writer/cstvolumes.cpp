@@ -47,7 +47,8 @@ bool ParseNumber(std::string_view text, int &first, int &last, std::size_t &malf
     return true;
 }
 
-void AddPiece(VolumeBuild &volume, Piece piece, bool items, PlacingCounts &counts) {
+void AddPiece(VolumeBuild &volume, Piece piece, const std::vector<PageStart> &pages, bool items,
+              PlacingCounts &counts) {
     if (!piece.continues && !piece.block->number.empty() &&
         ParseNumber(piece.block->number, piece.first, piece.last, counts.malformed) && items) {
         // Items keep rising through a volume: where the numbers start again at 1 (a new book
@@ -72,7 +73,10 @@ void AddPiece(VolumeBuild &volume, Piece piece, bool items, PlacingCounts &count
             volume.lastNumber = piece.first;
         }
     }
-    volume.pieces.push_back(std::move(piece));
+    piece.pagesBegin = static_cast<std::uint32_t>(volume.pages.size());
+    volume.pages.insert(volume.pages.end(), pages.begin(), pages.end());
+    piece.pagesEnd = static_cast<std::uint32_t>(volume.pages.size());
+    volume.pieces.push_back(piece);
 }
 
 // The start of the word that holds `offset`, so that a volume never begins inside a word.
@@ -186,53 +190,63 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
     }
 
     int volume = 0;
-    std::vector<Piece> waiting; // before the book's first break
-    auto deliver = [&](Piece piece) {
+    // A piece being cut from its block, with the pages that start in it.
+    struct Draft {
+        Piece piece;
+        std::vector<PageStart> pages;
+    };
+    std::vector<Draft> waiting; // before the book's first break
+    auto deliver = [&](const Draft &draft) {
         if (volume == 0) {
-            waiting.push_back(std::move(piece));
+            waiting.push_back(draft);
             return;
         }
         VolumeBuild &build = volumes[volume];
         if (build.books.empty() || build.books.back() != bookIndex)
             build.books.push_back(bookIndex);
-        AddPiece(build, std::move(piece), items, counts);
+        AddPiece(build, draft.piece, draft.pages, items, counts);
         if (build.pieces.back().first > 0)
             numbered[bookIndex].push_back({build.pieces.back().first, build.pieces.back().last,
                                            volume, build.pieces.size() - 1});
     };
     std::size_t next = 0;
+    Draft draft;
     for (const ParsedFile &file : book.files) {
         for (const Block &block : file.blocks) {
-            Piece piece;
+            draft.piece = Piece();
+            draft.pages.clear();
+            Piece &piece = draft.piece;
             piece.block = &block;
-            piece.end = block.text.size();
+            piece.end = static_cast<std::uint32_t>(block.text.size());
             for (; next < candidates.size() && candidates[next].block == &block; ++next) {
                 const Candidate &candidate = candidates[next];
                 if (candidate.volume != volume && volume == 0) {
                     volume = candidate.volume;
-                    for (Piece &early : waiting)
-                        deliver(std::move(early));
+                    for (const Draft &early : waiting)
+                        deliver(early);
                     waiting.clear();
                 } else if (candidate.volume != volume) {
                     const std::size_t split = WordStart(block.text, piece.begin, candidate.offset);
                     if (split > piece.begin) {
-                        Piece before = piece;
-                        before.end = split;
-                        std::erase_if(before.pages,
-                                      [&](const auto &start) { return start.first >= split; });
-                        deliver(std::move(before));
-                        piece.begin = split;
+                        Draft before = draft;
+                        before.piece.end = static_cast<std::uint32_t>(split);
+                        std::erase_if(before.pages, [&](const PageStart &start) {
+                            return start.offset >= split;
+                        });
+                        deliver(before);
+                        piece.begin = static_cast<std::uint32_t>(split);
                         piece.continues = true;
-                        std::erase_if(piece.pages,
-                                      [&](const auto &start) { return start.first < split; });
+                        std::erase_if(draft.pages,
+                                      [&](const PageStart &start) { return start.offset < split; });
                     }
                     volume = candidate.volume;
                 }
                 if (candidate.taken)
-                    piece.pages.emplace_back(std::max(candidate.offset, piece.begin),
-                                             candidate.page);
+                    draft.pages.push_back({static_cast<std::uint32_t>(std::max<std::size_t>(
+                                               candidate.offset, piece.begin)),
+                                           candidate.page});
             }
-            deliver(std::move(piece));
+            deliver(draft);
         }
     }
     if (!waiting.empty()) {
@@ -243,8 +257,8 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
                 break;
             }
         }
-        for (Piece &early : waiting)
-            deliver(std::move(early));
+        for (const Draft &early : waiting)
+            deliver(early);
     }
 }
 

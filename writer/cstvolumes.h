@@ -7,8 +7,10 @@
 #include "writer/cstxml.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,24 +28,37 @@ struct Book {
 // A block, or the part of one that falls in a volume when a volume begins inside it.
 struct Piece {
     const Block *block = nullptr;
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    // The pages that start in it: [pagesBegin, pagesEnd) of its volume's pages.
+    std::uint32_t pagesBegin = 0;
+    std::uint32_t pagesEnd = 0;
+    int first = 0;          // the paragraph number, or 0
+    int last = 0;           // the end of a numbered range
+    int item = 0;           // Tipitaka item, 0 when none starts here
+    int firstLine = -1;     // filled when the lines are made
     bool continues = false; // the block began in the volume before: its number stays there
-    std::vector<std::pair<std::size_t, int>> pages; // (offset into the block's text, page)
-    int first = 0;                                  // the paragraph number, or 0
-    int last = 0;                                   // the end of a numbered range
-    int item = 0;                                   // Tipitaka item, 0 when none starts here
-    int firstLine = -1;                             // filled when the lines are made
+};
+
+// Where a page starts: an offset into its piece's block's text.
+struct PageStart {
+    std::uint32_t offset = 0;
+    int page = 0;
 };
 
 struct VolumeBuild {
     std::vector<Piece> pieces;
-    std::vector<int> books; // indexes into the book list, in the order their text comes
+    std::vector<PageStart> pages; // of every piece, in their order
+    std::vector<int> books;       // indexes into the book list, in the order their text comes
     int lastPage = 0;
     int lastNumber = 0;
     int lastItem = 0;
     int itemOffset = 0;
     bool full = false; // an item past the last slot came: no more items in this volume
+
+    std::span<const PageStart> pagesOf(const Piece &piece) const {
+        return std::span(pages).subspan(piece.pagesBegin, piece.pagesEnd - piece.pagesBegin);
+    }
 };
 
 // Where a numbered paragraph stands, for the links.

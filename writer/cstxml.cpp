@@ -29,8 +29,9 @@ const char *Attribute(const XML_Char **attributes, std::string_view name) {
     return nullptr;
 }
 
-// The kind of block a "rend" names; nullopt for a value this reader does not know.
-std::optional<BlockKind> KindOf(std::string_view rend) {
+// The kind of block a "rend" names, with the name kept here; nullopt for a value this reader
+// does not know.
+std::optional<std::pair<std::string_view, BlockKind>> KindOf(std::string_view rend) {
     static constexpr std::pair<std::string_view, BlockKind> Kinds[] = {
         {"bodytext", BlockKind::Body},      {"unindented", BlockKind::Body},
         {"indent", BlockKind::Body},        {"gatha1", BlockKind::Verse},
@@ -41,8 +42,8 @@ std::optional<BlockKind> KindOf(std::string_view rend) {
         {"title", BlockKind::Heading},      {"subhead", BlockKind::Heading},
         {"subsubhead", BlockKind::Heading},
     };
-    for (const auto &[name, kind] : Kinds) {
-        if (name == rend)
+    for (const auto &kind : Kinds) {
+        if (kind.first == rend)
             return kind;
     }
     return std::nullopt;
@@ -76,13 +77,18 @@ public:
         if (XML_Parse(m_parser.get(), bytes.data(), static_cast<int>(bytes.size()), 1) ==
             XML_STATUS_ERROR)
             fail(m_parser.get(), m_name);
-        // The texts in one piece sized to fit: the canon stays in memory.
+        // The texts and numbers in one piece sized to fit: the canon stays in memory.
         const std::string_view texts = m_thai.texts();
-        m_result.text = std::make_unique_for_overwrite<char[]>(texts.size());
-        std::copy(texts.begin(), texts.end(), m_result.text.get());
+        m_result.text = std::make_unique_for_overwrite<char[]>(texts.size() + m_numbers.size());
+        char *const text = m_result.text.get();
+        std::copy(texts.begin(), texts.end(), text);
+        std::copy(m_numbers.begin(), m_numbers.end(), text + texts.size());
         for (std::size_t i = 0; i < m_result.blocks.size(); ++i) {
-            const auto [start, size] = m_textRanges[i];
-            m_result.blocks[i].text = std::string_view(m_result.text.get() + start, size);
+            const Places &places = m_places[i];
+            Block &block = m_result.blocks[i];
+            block.text = std::string_view(text + places.text, places.textSize);
+            block.number = std::string_view(text + texts.size() + places.number, places.numberSize);
+            block.breaks = std::span(m_result.breaks).subspan(places.breaks, places.breakCount);
         }
         return std::move(m_result);
     }
@@ -148,17 +154,23 @@ private:
         m_blockDepth = m_depth;
         m_block = Block();
         const char *rend = Attribute(attributes, "rend");
-        m_block.rend = rend ? rend : "";
+        const auto known = KindOf(rend ? rend : "");
+        m_block.rend = known ? known->first : "";
         if (name == "head") {
             m_block.kind = BlockKind::Heading;
-        } else if (const auto kind = KindOf(rend ? rend : "")) {
-            m_block.kind = *kind;
+        } else if (known) {
+            m_block.kind = known->second;
         } else {
             m_block.kind = BlockKind::Body;
             ++m_result.unknownRends[rend ? rend : "(none)"];
         }
-        if (const char *number = Attribute(attributes, "n"))
-            m_block.number = number;
+        if (rend != nullptr && !known) // the map's keys stay where they are
+            m_block.rend = m_result.unknownRends.find(rend)->first;
+        m_number = {};
+        if (const char *number = Attribute(attributes, "n")) {
+            m_number = {m_numbers.size(), std::strlen(number)};
+            m_numbers.append(number, m_number.second);
+        }
         m_thai.begin();
         // Breaks that stood between blocks open this one.
         m_anchors.assign(m_breaks.size(), 0);
@@ -185,16 +197,18 @@ private:
         // The text is placed in the file's text when the whole file is read.
         const std::string_view text = m_thai.finish(m_anchors);
         const std::size_t textStart = std::size_t(text.data() - m_thai.texts().data());
-        for (std::size_t i = 0; i < m_breaks.size(); ++i) {
-            m_breaks[i].offset = m_anchors[i];
-            m_block.breaks.push_back(m_breaks[i]);
+        const bool kept = !text.empty() || m_number.second > 0 || !m_breaks.empty();
+        if (kept) {
+            m_result.blocks.push_back(m_block);
+            m_places.push_back({textStart, text.size(), m_number.first, m_number.second,
+                                m_result.breaks.size(), m_breaks.size()});
+            for (std::size_t i = 0; i < m_breaks.size(); ++i) {
+                m_breaks[i].offset = m_anchors[i];
+                m_result.breaks.push_back(m_breaks[i]);
+            }
         }
         m_breaks.clear();
         m_anchors.clear();
-        if (!text.empty() || !m_block.number.empty() || !m_block.breaks.empty()) {
-            m_result.blocks.push_back(std::move(m_block));
-            m_textRanges.emplace_back(textStart, text.size());
-        }
     }
 
     std::string m_name;
@@ -208,7 +222,16 @@ private:
     pali::Windows874Stream m_thai;      // the open block's text, written as it comes
     std::vector<PageBreak> m_breaks;    // of the open block, or waiting for the next one
     std::vector<std::size_t> m_anchors; // their offsets into the block's text
-    std::vector<std::pair<std::size_t, std::size_t>> m_textRanges; // in the stream's texts
+    // The open block's number, and every number before, one after the other.
+    std::pair<std::size_t, std::size_t> m_number;
+    std::string m_numbers;
+    // Where each block's text, number and breaks are, until their places stop moving.
+    struct Places {
+        std::size_t text, textSize;
+        std::size_t number, numberSize;
+        std::size_t breaks, breakCount;
+    };
+    std::vector<Places> m_places;
 };
 
 struct TocReader {

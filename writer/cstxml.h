@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +24,7 @@ public:
                              ": " + message) {}
 };
 
-enum class BlockKind { Heading, Centre, Body, Verse, Number };
+enum class BlockKind : std::uint8_t { Heading, Centre, Body, Verse, Number };
 
 struct PageBreak {
     std::size_t offset = 0; // into the block's text
@@ -31,16 +33,18 @@ struct PageBreak {
     int page = 0;
 };
 
+// The canon has half a million blocks: what they hold is kept in their file, not in each.
 struct Block {
     BlockKind kind = BlockKind::Body;
-    std::string rend;      // as written ("book", "gatha1", ...)
-    std::string number;    // the "n" attribute as written: "12", "2-3", or empty
-    std::string_view text; // Thai script, Windows-874, spaces collapsed: in its file's text
-    std::vector<PageBreak> breaks;
+    std::string_view rend;   // as written ("book", "gatha1", ...)
+    std::string_view number; // the "n" attribute as written: "12", "2-3", or empty
+    std::string_view text;   // Thai script, Windows-874, spaces collapsed
+    std::span<const PageBreak> breaks;
 };
 
 struct ParsedFile {
-    std::unique_ptr<char[]> text; // the blocks' texts, one after the other
+    std::unique_ptr<char[]> text;  // the blocks' texts one after the other, then their numbers
+    std::vector<PageBreak> breaks; // the blocks' page breaks one after the other
     std::vector<Block> blocks;
     std::map<std::string, std::size_t> unknownRends; // read as body text
     std::size_t notes = 0;                           // kept or left out

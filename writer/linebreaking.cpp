@@ -5,7 +5,14 @@
 namespace palora::writer {
 
 std::vector<std::size_t> BreakLines(std::string_view windows874, std::size_t from, std::size_t to) {
-    std::vector<std::size_t> starts = {from};
+    std::vector<std::size_t> starts;
+    BreakLines(windows874, from, to, starts);
+    return starts;
+}
+
+void BreakLines(std::string_view windows874, std::size_t from, std::size_t to,
+                std::vector<std::size_t> &starts) {
+    starts.assign(1, from);
     const char *const text = windows874.data();
     std::size_t lineStart = from;
     // A line takes every word that ends by its last byte: the break falls after the last space
@@ -28,7 +35,6 @@ std::vector<std::size_t> BreakLines(std::string_view windows874, std::size_t fro
         starts.push_back(next);
         lineStart = next;
     }
-    return starts;
 }
 
 } // namespace palora::writer

@@ -15,5 +15,8 @@ inline constexpr std::size_t LongestLine = 110;
 // that would take it past LongestLine once it holds ShortestLine bytes; a shorter line takes the
 // next word whatever its length.
 std::vector<std::size_t> BreakLines(std::string_view windows874, std::size_t from, std::size_t to);
+// The same into `starts`, whose memory serves again for the next paragraph.
+void BreakLines(std::string_view windows874, std::size_t from, std::size_t to,
+                std::vector<std::size_t> &starts);
 
 } // namespace palora::writer

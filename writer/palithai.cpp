@@ -342,94 +342,136 @@ struct Output {
     return std::copy(name.begin(), name.end(), out);
 }
 
-// Roman to Thai in Windows-874, appended to the output, in pieces: the word being written
-// carries over from one piece to the next. The writing position and the state are local
-// variables, so that they stay in registers while bytes are stored.
+// The most a Roman byte takes: two Thai characters (a bare consonant, a vowel on อ); an escape
+// takes eight for a byte that is not UTF-8 and at most ten for a character of two bytes or more.
+constexpr std::size_t Widest = 8;
+
 // Room in the output for `roman`, and for the four bytes a step stores.
 void MakeRoom(Output &output, std::string_view roman) {
-    // The most a Roman byte takes: two Thai characters (a bare consonant, a vowel on อ); an
-    // escape takes eight for a byte that is not UTF-8 and at most ten for a character of two
-    // bytes or more.
-    constexpr std::size_t Widest = 8;
     const std::size_t needed = output.used + Widest * roman.size() + 16;
     if (output.text->size() < needed)
         output.text->resize(std::max(output.text->size() * 2, needed));
 }
 
+// A run of Roman text being written: where it is read and written, and the state its words
+// leave. The writing position and the state are local to the writer, so that they stay in
+// registers while bytes are stored.
+struct Lane {
+    const unsigned char *at;
+    const unsigned char *stop;
+    char *out;
+    char *floor; // where the run's output begins: a cluster is not looked for before it
+    std::size_t state;
+};
+
+// One letter, or one other character, of the lane.
+template <bool fold>
+[[gnu::always_inline]] inline void Advance(Lane &lane, const machine::Table &table,
+                                           const Output &output) {
+    using namespace machine;
+    const unsigned char byte = *lane.at++;
+    std::size_t symbol;
+    if (byte < 0x80) [[likely]] {
+        symbol = table.ascii[byte];
+        if constexpr (!fold)
+            symbol = symbol == Space ? Other : symbol;
+    } else {
+        // The letters' own forms are read here; anything else goes the long way.
+        const unsigned char *const at = lane.at;
+        const std::size_t left = std::size_t(lane.stop - at);
+        symbol = Other;
+        if (byte >= 0xC2 && byte < 0xC6 && left >= 1 && (at[0] & 0xC0) == 0x80) {
+            symbol = table.latin[std::size_t(byte & 0x1F) << 6 | (at[0] & 0x3F)];
+            lane.at += symbol != Other ? 1 : 0;
+        } else if (byte == 0xE1 && left >= 2 && (at[0] == 0xB8 || at[0] == 0xB9) &&
+                   (at[1] & 0xC0) == 0x80) {
+            symbol = table.extended[std::size_t(at[0] & 1) << 6 | (at[1] & 0x3F)];
+            lane.at += symbol != Other ? 2 : 0;
+        }
+        if (symbol == Other) {
+            // Not a letter: the word ends, and the character is written as it is.
+            const Step step = table.steps[lane.state + Silent];
+            std::memcpy(lane.out, &step, 4);
+            lane.out += static_cast<std::uint8_t>(step >> LengthShift);
+            lane.state = step >> NextShift;
+            std::uint8_t known = 0;
+            if (byte == 0xE2 && left >= 2 && at[0] == 0x80 && (at[1] & 0xC0) == 0x80)
+                known = table.punctuation[at[1] & 0x3F];
+            if (known != 0) {
+                *lane.out++ = static_cast<char>(known);
+                lane.at += 2;
+                return;
+            }
+            char32_t cp = 0;
+            const std::string_view rest(reinterpret_cast<const char *>(at - 1), left + 1);
+            const std::size_t length = std::max<std::size_t>(utf8::Decode(rest, 0, cp), 1);
+            lane.out = PutOther(lane.out, at - 1, length, output);
+            lane.at += length - 1;
+            return;
+        }
+    }
+    const Step step = table.steps[lane.state + symbol];
+    std::memcpy(lane.out, &step, 4);
+    lane.out += static_cast<std::uint8_t>(step >> LengthShift);
+    lane.state = step >> NextShift;
+    if (step & Special) [[unlikely]] {
+        if (step & Raw) {
+            *lane.out++ = static_cast<char>(byte);
+        } else {
+            // The cluster's last consonant is written: e or o goes in before its first, past
+            // the bare consonants before it (the word began with the cluster).
+            char *cluster = lane.out - 1;
+            while (cluster >= lane.floor + 2 && cluster[-1] == PhinthuByte &&
+                   IsConsonantByte(cluster[-2]))
+                cluster -= 2;
+            std::memmove(cluster + 1, cluster, std::size_t(lane.out - cluster));
+            *cluster = Windows874(static_cast<std::uint8_t>(Letters[symbol].thai - 0x0E00));
+            ++lane.out;
+        }
+    }
+}
+
+// Roman to Thai in Windows-874, appended to the output, in pieces: the word being written
+// carries over from one piece to the next.
 template <bool fold> void Write(Output &output, std::string_view roman) {
     using namespace machine;
     const Table &table = TheTable();
     MakeRoom(output, roman);
     char *const base = output.text->data();
-    char *out = base + output.used;
-    std::size_t state = output.state;
-
     const auto *const first = reinterpret_cast<const unsigned char *>(roman.data());
-    const auto *at = first;
-    const auto *const stop = at + roman.size();
-    while (at < stop) {
-        const unsigned char byte = *at++;
-        std::size_t symbol;
-        if (byte < 0x80) [[likely]] {
-            symbol = table.ascii[byte];
-            if constexpr (!fold)
-                symbol = symbol == Space ? Other : symbol;
-        } else {
-            // The letters' own forms are read here; anything else goes the long way.
-            const std::size_t left = std::size_t(stop - at);
-            symbol = Other;
-            if (byte >= 0xC2 && byte < 0xC6 && left >= 1 && (at[0] & 0xC0) == 0x80) {
-                symbol = table.latin[std::size_t(byte & 0x1F) << 6 | (at[0] & 0x3F)];
-                at += symbol != Other ? 1 : 0;
-            } else if (byte == 0xE1 && left >= 2 && (at[0] == 0xB8 || at[0] == 0xB9) &&
-                       (at[1] & 0xC0) == 0x80) {
-                symbol = table.extended[std::size_t(at[0] & 1) << 6 | (at[1] & 0x3F)];
-                at += symbol != Other ? 2 : 0;
-            }
-            if (symbol == Other) {
-                // Not a letter: the word ends, and the character is written as it is.
-                const Step step = table.steps[state + Silent];
-                std::memcpy(out, &step, 4);
-                out += static_cast<std::uint8_t>(step >> LengthShift);
-                state = step >> NextShift;
-                std::uint8_t known = 0;
-                if (byte == 0xE2 && left >= 2 && at[0] == 0x80 && (at[1] & 0xC0) == 0x80)
-                    known = table.punctuation[at[1] & 0x3F];
-                if (known != 0) {
-                    *out++ = static_cast<char>(known);
-                    at += 2;
-                    continue;
-                }
-                char32_t cp = 0;
-                const std::size_t length =
-                    std::max<std::size_t>(utf8::Decode(roman, std::size_t(at - 1 - first), cp), 1);
-                out = PutOther(out, at - 1, length, output);
-                at += length - 1;
-                continue;
-            }
-        }
-        const Step step = table.steps[state + symbol];
-        std::memcpy(out, &step, 4);
-        out += static_cast<std::uint8_t>(step >> LengthShift);
-        state = step >> NextShift;
-        if (step & Special) [[unlikely]] {
-            if (step & Raw) {
-                *out++ = static_cast<char>(byte);
-            } else {
-                // The cluster's last consonant is written: e or o goes in before its first,
-                // past the bare consonants before it (the word began with the cluster).
-                char *cluster = out - 1;
-                while (cluster >= base + output.start + 2 && cluster[-1] == PhinthuByte &&
-                       IsConsonantByte(cluster[-2]))
-                    cluster -= 2;
-                std::memmove(cluster + 1, cluster, std::size_t(out - cluster));
-                *cluster = Windows874(static_cast<std::uint8_t>(Letters[symbol].thai - 0x0E00));
-                ++out;
-            }
-        }
+    Lane one{first, first + roman.size(), base + output.used, base + output.start, output.state};
+    // Each step waits for the state the step before leaves. A longer piece is cut after a
+    // space near its middle, where every state leads to the same one, and its halves are
+    // written side by side, the second a little further on, then moved up to the first.
+    const void *space = nullptr;
+    if constexpr (fold) {
+        const std::size_t middle = roman.size() / 2;
+        if (roman.size() >= 32)
+            space = std::memchr(roman.data() + middle, ' ', roman.size() - middle - 1);
     }
-    output.used = std::size_t(out - base);
-    output.state = state;
+    if (space != nullptr) {
+        const std::size_t split = std::size_t(static_cast<const char *>(space) - roman.data()) + 1;
+        char *const second = one.out + Widest * split + 8;
+        Lane two{first + split, one.stop, second, second, std::size_t(AfterSpace) * Symbols};
+        one.stop = first + split;
+        while (one.at < one.stop && two.at < two.stop) {
+            Advance<fold>(one, table, output);
+            Advance<fold>(two, table, output);
+        }
+        while (one.at < one.stop)
+            Advance<fold>(one, table, output);
+        while (two.at < two.stop)
+            Advance<fold>(two, table, output);
+        const std::size_t written = std::size_t(two.out - second);
+        std::memmove(one.out, second, written);
+        one.out += written;
+        one.state = two.state;
+    } else {
+        while (one.at < one.stop)
+            Advance<fold>(one, table, output);
+    }
+    output.used = std::size_t(one.out - base);
+    output.state = one.state;
 }
 
 // Ends the text: the last consonant waiting is written.

@@ -161,6 +161,14 @@ TEST(PaliThai, StreamedPiecesGiveTheWholeText) {
         {"bhikkhave dve brahmā", "bhikkhave dve brahmā"}, // k|h, a cluster's e, clusters
         {"tat\t‘‘iti’’ – …pe… 12. § ऽ", "tat ‘‘iti’’ – …pe… 12. § ऽ"},
         {"Ānando  ṭhānaṃ", "Ānando ṭhānaṃ"},
+        // Longer pieces are written in two halves cut at a space: a cluster's e, white space
+        // and characters written the long way where the second half starts.
+        {"bhikkhusaṅghassa sāvatthiyaṃ   dve brāhmaṇā tveva ṭhānaṃ",
+         "bhikkhusaṅghassa sāvatthiyaṃ dve brāhmaṇā tveva ṭhānaṃ"},
+        {"sāvatthiyaṃ viharati bhagavā tve jetavane § ऽ dve",
+         "sāvatthiyaṃ viharati bhagavā tve jetavane § ऽ dve"},
+        {"bhikkhusaṅghassa sāvatthiyaṃ\n\t dve  brahmā", "bhikkhusaṅghassa sāvatthiyaṃ dve brahmā"},
+        {"sāvatthiyaṃ viharati   dve bhagavā tveva", "sāvatthiyaṃ viharati dve bhagavā tveva"},
     };
     for (const Case &c : cases) {
         const std::string_view roman = c.roman;
