@@ -4,8 +4,8 @@
 #   import ÷ parse   palora-lib import-cst of the whole archive against expat alone parsing the
 #                    same files (bench/cst_parse, no handlers), both on every core and both timed
 #                    the same way, as whole commands, each after the disk has caught up with the
-#                    run before; the ratio is the median of the per-run ratios (goal: 2.0 or
-#                    less). The ratio against expat on one thread is printed too.
+#                    run before; the ratio is of the medians (goal: 2.0 or less). The ratio
+#                    against expat on one thread is printed too.
 #   canon            import-cst + build --level 9 of the whole archive: seconds and the
 #                    library's size, beside demo --scale full --level 9.
 #
@@ -49,25 +49,35 @@ parse_all() { "$parse" "$cst" 1 --threads all; }
 parse_one() { "$parse" "$cst" 1 --threads 1; }
 
 echo "palora-lib $(nproc) core(s); $runs run(s) each; $(du -sb "$cst" | awk '{ printf "%.1f MB", $1 / 1e6 }') of XML"
-imports=() parses=() singles=() ratios=() single_ratios=()
-for ((run = 1; run <= runs; ++run)); do
+# Each command's runs follow one another after a run that is not counted, as a benchmark tool
+# would time them: on a virtual machine whose host takes back freed memory after a few seconds,
+# a run that starts on memory the host has taken back pays for it again (the first import
+# after a pause; its time is printed apart).
+# runs_of NAME CMD: the uncounted run's seconds in NAME_first, the runs' in NAME.
+runs_of() {
+  local i times=()
   quiet "$work/src"
-  ours=$(seconds import_cst)
-  quiet
-  theirs=$(seconds parse_all)
-  quiet
-  single=$(seconds parse_one)
-  imports+=("$ours") parses+=("$theirs") singles+=("$single")
-  ratios+=("$(ratio "$ours" "$theirs")") single_ratios+=("$(ratio "$ours" "$single")")
-done
-printf 'import-cst          %8.2f s   (median of %d: %s)\n' \
-  "$(printf '%s\n' "${imports[@]}" | median)" "$runs" "${imports[*]}"
-printf 'expat alone, all    %8.2f s   (%s)\n' "$(printf '%s\n' "${parses[@]}" | median)" "${parses[*]}"
-printf 'expat alone, 1 core %8.2f s   (%s)\n' "$(printf '%s\n' "${singles[@]}" | median)" "${singles[*]}"
-printf 'import ÷ parse      %8.3f     (per run %s; goal <= 2.0)\n' \
-  "$(printf '%s\n' "${ratios[@]}" | median)" "${ratios[*]}"
-printf 'import ÷ parse on one core %.3f (per run %s)\n' \
-  "$(printf '%s\n' "${single_ratios[@]}" | median)" "${single_ratios[*]}"
+  printf -v "$1_first" '%s' "$(seconds "$2")"
+  for ((i = 1; i <= runs; ++i)); do
+    quiet "$work/src"
+    times+=("$(seconds "$2")")
+  done
+  printf -v "$1" '%s' "${times[*]}"
+}
+sleep 5
+runs_of imports import_cst
+runs_of parses parse_all
+runs_of singles parse_one
+cold=$imports_first
+import_median=$(printf '%s\n' $imports | median)
+parse_median=$(printf '%s\n' $parses | median)
+single_median=$(printf '%s\n' $singles | median)
+printf 'import-cst          %8.3f s   (median of %d: %s; the first, after a pause: %s)\n' \
+  "$import_median" "$runs" "$imports" "$cold"
+printf 'expat alone, all    %8.3f s   (%s)\n' "$parse_median" "$parses"
+printf 'expat alone, 1 core %8.3f s   (%s)\n' "$single_median" "$singles"
+printf 'import ÷ parse      %8.3f     (medians; goal <= 2.0)\n' "$(ratio "$import_median" "$parse_median")"
+printf 'import ÷ parse on one core %.3f\n' "$(ratio "$import_median" "$single_median")"
 
 quiet "$work/src"
 import_seconds=$(seconds import_cst)

@@ -135,6 +135,10 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
                const std::vector<Placement> &placements, std::map<int, VolumeBuild> &volumes,
                bool items, bool consecutivePages, PlacingCounts &counts,
                std::map<int, std::vector<NumberedPlace>> &numbered) {
+    // The book's own places, looked through at every break.
+    std::vector<Placement> own;
+    std::copy_if(placements.begin(), placements.end(), std::back_inserter(own),
+                 [&](const Placement &placement) { return placement.book == book.key; });
     std::vector<Candidate> candidates;
     int editionVolume = 0;
     bool started = false;
@@ -145,13 +149,13 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
                     continue;
                 const Placement *place = nullptr;
                 if (!started || pageBreak.volume == editionVolume) {
-                    place = FindPlacement(placements, book.key, pageBreak.volume, pageBreak.page);
+                    place = FindPlacement(own, book.key, pageBreak.volume, pageBreak.page);
                 } else if (pageBreak.page == 1 &&
-                           (place = FindPlacement(placements, book.key, pageBreak.volume,
-                                                  pageBreak.page))) {
+                           (place =
+                                FindPlacement(own, book.key, pageBreak.volume, pageBreak.page))) {
                 } else {
                     ++counts.strays;
-                    place = FindPlacement(placements, book.key, editionVolume, pageBreak.page);
+                    place = FindPlacement(own, book.key, editionVolume, pageBreak.page);
                 }
                 if (!place) {
                     ++counts.unplaced;

@@ -21,9 +21,12 @@ struct ParserDeleter {
 };
 using Parser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
 
-const char *Attribute(const XML_Char **attributes, std::string_view name) {
+// Names are compared as C strings: expat hands over a million of them a canon.
+bool Is(const XML_Char *name, const char *wanted) { return std::strcmp(name, wanted) == 0; }
+
+const char *Attribute(const XML_Char **attributes, const char *name) {
     for (int i = 0; attributes[i] != nullptr; i += 2) {
-        if (name == attributes[i])
+        if (Is(attributes[i], name))
             return attributes[i + 1];
     }
     return nullptr;
@@ -63,9 +66,9 @@ bool ParsePlace(std::string_view text, PageBreak &place) {
 
 class TextReader {
 public:
-    TextReader(std::string name, const ReadOptions &options)
+    TextReader(std::string name, const ReadOptions &options, std::string &buffer)
         : m_name(std::move(name)), m_options(options), m_parser(XML_ParserCreate(nullptr)),
-          m_thai(m_result.escaped) {
+          m_thai(m_result.escaped, buffer) {
         if (!m_parser)
             throw std::bad_alloc();
         XML_SetUserData(m_parser.get(), this);
@@ -114,18 +117,18 @@ private:
         static_cast<TextReader *>(data)->characters(std::string_view(text, std::size_t(length)));
     }
 
-    void start(std::string_view name, const XML_Char **attributes) {
+    void start(const XML_Char *name, const XML_Char **attributes) {
         ++m_depth;
-        if (name == "pb") {
+        if (Is(name, "pb")) {
             pageBreak(attributes);
             return;
         }
         if (m_blockDepth == 0) {
-            if (name == "p" || name == "head")
+            if (Is(name, "p") || Is(name, "head"))
                 beginBlock(name, attributes);
             return;
         }
-        if (name == "note") {
+        if (Is(name, "note")) {
             if (m_noteDepth++ == 0) {
                 ++m_result.notes;
                 if (m_options.keepNotes)
@@ -134,8 +137,8 @@ private:
         }
     }
 
-    void end(std::string_view name) {
-        if (m_blockDepth != 0 && name == "note" && m_noteDepth > 0) {
+    void end(const XML_Char *name) {
+        if (m_blockDepth != 0 && m_noteDepth > 0 && Is(name, "note")) {
             if (--m_noteDepth == 0 && m_options.keepNotes)
                 m_thai.write("]");
         }
@@ -150,13 +153,13 @@ private:
         m_thai.write(text);
     }
 
-    void beginBlock(std::string_view name, const XML_Char **attributes) {
+    void beginBlock(const XML_Char *name, const XML_Char **attributes) {
         m_blockDepth = m_depth;
         m_block = Block();
         const char *rend = Attribute(attributes, "rend");
         const auto known = KindOf(rend ? rend : "");
         m_block.rend = known ? known->first : "";
-        if (name == "head") {
+        if (Is(name, "head")) {
             m_block.kind = BlockKind::Heading;
         } else if (known) {
             m_block.kind = known->second;
@@ -262,7 +265,9 @@ std::string_view ReadBytes(const std::string &path) {
 } // namespace
 
 ParsedFile ParseText(std::string_view bytes, const std::string &name, const ReadOptions &options) {
-    return TextReader(name, options).parse(bytes);
+    // The texts are written in a buffer each thread keeps, then copied out sized to fit.
+    thread_local std::string buffer;
+    return TextReader(name, options, buffer).parse(bytes);
 }
 
 ParsedFile ReadTextFile(const std::string &path, const ReadOptions &options) {

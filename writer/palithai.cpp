@@ -565,7 +565,7 @@ void Windows874Stream::begin() {
 }
 
 void Windows874Stream::write(std::string_view roman) {
-    Output output{&m_text, m_used, m_start, m_state, m_escaped};
+    Output output{m_text, m_used, m_start, m_state, m_escaped};
     Write<true>(output, roman);
     m_used = output.used;
     m_state = output.state;
@@ -580,12 +580,12 @@ std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
     if (endsInSpace) {
         // The space, after the consonant it wrote bare when one was waiting.
         tail = m_used - 1;
-        if (tail - m_start >= 2 && m_text[tail - 1] == PhinthuByte &&
-            IsConsonantByte(m_text[tail - 2]))
+        if (tail - m_start >= 2 && (*m_text)[tail - 1] == PhinthuByte &&
+            IsConsonantByte((*m_text)[tail - 2]))
             tail -= 2;
     }
     tail -= m_start;
-    Output output{&m_text, m_used, m_start, m_state, m_escaped};
+    Output output{m_text, m_used, m_start, m_state, m_escaped};
     Close(output);
     m_used = output.used;
     m_state = output.state;
@@ -595,7 +595,7 @@ std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
         if (mark >= tail)
             mark = m_used - m_start;
     }
-    return std::string_view(m_text).substr(m_start, m_used - m_start);
+    return std::string_view(*m_text).substr(m_start, m_used - m_start);
 }
 
 std::string ThaiToRoman(std::string_view thai) {

@@ -32,7 +32,14 @@ void AppendWindows874(std::string &out, std::string_view roman, std::vector<std:
 // a file's paragraphs cost no allocation each.
 class Windows874Stream {
 public:
-    explicit Windows874Stream(std::map<char32_t, std::size_t> &escaped) : m_escaped(&escaped) {}
+    explicit Windows874Stream(std::map<char32_t, std::size_t> &escaped)
+        : m_text(&m_own), m_escaped(&escaped) {}
+    // Writing into `buffer`, whose memory serves again for the next stream: what it holds is
+    // written over.
+    Windows874Stream(std::map<char32_t, std::size_t> &escaped, std::string &buffer)
+        : m_text(&buffer), m_escaped(&escaped) {}
+    Windows874Stream(const Windows874Stream &) = delete;
+    Windows874Stream &operator=(const Windows874Stream &) = delete;
 
     void begin(); // a new text, after the last
     void write(std::string_view roman);
@@ -42,10 +49,11 @@ public:
     // move to its end.
     std::string_view finish(std::span<std::size_t> marks);
     // Every text written, one after the other: each finished text is a part of it.
-    std::string_view texts() const { return std::string_view(m_text).substr(0, m_used); }
+    std::string_view texts() const { return std::string_view(*m_text).substr(0, m_used); }
 
 private:
-    std::string m_text; // longer than the texts: pieces do not resize it
+    std::string m_own;
+    std::string *m_text; // longer than the texts: pieces do not resize it
     std::size_t m_used = 0;
     std::size_t m_start = 0; // where the text being written starts
     std::size_t m_state = 0; // what the word written so far leaves open
