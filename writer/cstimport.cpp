@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace palora::writer {
 
@@ -277,11 +280,18 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         bookIndex[books[i]->key] = static_cast<int>(i);
     std::map<int, VolumeBuild> tipitaka;
     std::map<int, VolumeBuild> atthakatha;
-    std::map<int, std::vector<NumberedPlace>> numbered;
-    std::set<std::string_view> placedBooks;
-    std::vector<std::string> mEditionBooks;
+    // What placing one collection found, kept apart until both are done.
+    struct Placing {
+        CstImportSummary found;
+        std::vector<std::string> mEditionBooks;
+        std::map<int, std::vector<NumberedPlace>> numbered;
+    };
     auto placeBooks = [&](const std::vector<Placement> &placements,
-                          std::map<int, VolumeBuild> &into, bool root) {
+                          std::map<int, VolumeBuild> &into, bool root,
+                          const std::set<std::string_view> &placedBefore) {
+        Placing placing;
+        CstImportSummary &found = placing.found;
+        std::set<std::string_view> placedBooks = placedBefore;
         for (const Placement &placement : placements) {
             const auto index = bookIndex.find(placement.book);
             if (index == bookIndex.end() || !placedBooks.insert(placement.book).second)
@@ -298,37 +308,76 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
                 }
                 edition = thai ? 'T' : 'M';
                 if (!thai)
-                    mEditionBooks.push_back(book.key);
+                    placing.mEditionBooks.push_back(book.key);
             }
             PlacingCounts counts;
             PlaceBook(index->second, book, edition, placements, into, root, false, counts,
-                      numbered);
+                      placing.numbered);
             if (counts.pageErrors > 0)
-                summary.notesText.push_back(
+                found.notesText.push_back(
                     book.key + ": " + std::to_string(counts.pageErrors) + " page break(s) (" +
                     edition + ") repeat or go back; their text stays in order on the page before");
             if (counts.strays > 0)
-                summary.notesText.push_back(book.key + ": " + std::to_string(counts.strays) +
-                                            " page break(s) (" + edition +
-                                            ") carry a volume number out of their run; read "
-                                            "as slips of the volume number");
+                found.notesText.push_back(book.key + ": " + std::to_string(counts.strays) +
+                                          " page break(s) (" + edition +
+                                          ") carry a volume number out of their run; read "
+                                          "as slips of the volume number");
             if (counts.numberErrors > 0)
-                summary.notesText.push_back(book.key + ": " + std::to_string(counts.numberErrors) +
-                                            " paragraph number(s) repeat or go back; those "
-                                            "paragraphs stay in the item before");
+                found.notesText.push_back(book.key + ": " + std::to_string(counts.numberErrors) +
+                                          " paragraph number(s) repeat or go back; those "
+                                          "paragraphs stay in the item before");
             if (counts.pastSlots > 0)
-                summary.notesText.push_back(book.key + ": " + std::to_string(counts.pastSlots) +
-                                            " numbered paragraph(s) past item 2600 stay in the "
-                                            "item before");
-            summary.pageErrors += counts.pageErrors;
-            summary.strayVolumeNumbers += counts.strays + counts.unplaced;
-            summary.numberErrors += counts.numberErrors;
-            summary.itemsPastSlots += counts.pastSlots;
-            summary.malformedRanges += counts.malformed;
+                found.notesText.push_back(book.key + ": " + std::to_string(counts.pastSlots) +
+                                          " numbered paragraph(s) past item 2600 stay in the "
+                                          "item before");
+            found.pageErrors += counts.pageErrors;
+            found.strayVolumeNumbers += counts.strays + counts.unplaced;
+            found.numberErrors += counts.numberErrors;
+            found.itemsPastSlots += counts.pastSlots;
+            found.malformedRanges += counts.malformed;
         }
+        return placing;
     };
-    placeBooks(roots, tipitaka, true);
-    placeBooks(commentaries, atthakatha, false);
+    // The two collections take different books into different volumes: each on its own core.
+    std::set<std::string_view> rootBooks;
+    for (const Placement &placement : roots)
+        rootBooks.insert(placement.book);
+    Placing commentaryPlacing;
+    Placing rootPlacing;
+    {
+        std::exception_ptr failure;
+        auto placeCommentaries = [&] {
+            try {
+                commentaryPlacing = placeBooks(commentaries, atthakatha, false, rootBooks);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        std::jthread commentaryThread;
+        try {
+            commentaryThread = std::jthread(placeCommentaries);
+        } catch (const std::system_error &) {
+            placeCommentaries(); // no thread to spare: one after the other
+        }
+        rootPlacing = placeBooks(roots, tipitaka, true, {});
+        if (commentaryThread.joinable())
+            commentaryThread.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    std::map<int, std::vector<NumberedPlace>> numbered = std::move(rootPlacing.numbered);
+    numbered.merge(commentaryPlacing.numbered); // books of one collection only
+    for (const Placing *placing : {&rootPlacing, &commentaryPlacing}) {
+        const CstImportSummary &found = placing->found;
+        summary.notesText.insert(summary.notesText.end(), found.notesText.begin(),
+                                 found.notesText.end());
+        summary.pageErrors += found.pageErrors;
+        summary.strayVolumeNumbers += found.strayVolumeNumbers;
+        summary.numberErrors += found.numberErrors;
+        summary.itemsPastSlots += found.itemsPastSlots;
+        summary.malformedRanges += found.malformedRanges;
+    }
+    const std::vector<std::string> &mEditionBooks = rootPlacing.mEditionBooks;
     if (!mEditionBooks.empty()) {
         std::string list;
         for (const std::string &key : mEditionBooks)
