@@ -448,13 +448,22 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         }
     }
 
-    // Lines, volume by volume on every core.
-    std::vector<std::pair<int, VolumeBuild *>> work;
+    // Lines, volume by volume on every core, the single books' too.
+    struct LineWork {
+        int volume = 0; // in its collection; 0 for a single book
+        VolumeBuild *build = nullptr;
+    };
+    std::vector<LineWork> work;
     for (auto &[volume, build] : tipitaka)
-        work.emplace_back(volume, &build);
+        work.push_back({volume, &build});
     const std::size_t tipitakaWork = work.size();
     for (auto &[volume, build] : atthakatha)
-        work.emplace_back(volume, &build);
+        work.push_back({volume, &build});
+    const std::size_t singleWork = work.size();
+    for (auto *single : {&visuddhimagga, &milindapanha}) {
+        if (*single)
+            work.push_back({0, &**single});
+    }
     std::vector<VolumeLines> lines(work.size());
     std::vector<std::string> tipitakaTitleLines(work.size());
     ParallelFor(work.size(), [&](std::size_t i) {
@@ -462,15 +471,17 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         rules.items = i < tipitakaWork;
         if (rules.items) {
             tipitakaTitleLines[i] =
-                cp874::FromUtf8(tipitakaNames[std::size_t(work[i].first - 1)]).bytes;
+                cp874::FromUtf8(tipitakaNames[std::size_t(work[i].volume - 1)]).bytes;
             rules.title = &tipitakaTitleLines[i];
         }
-        lines[i] = MakeLines(*work[i].second, rules);
+        // The Milindapañha has no page table.
+        rules.pages = work[i].build != (milindapanha ? &*milindapanha : nullptr);
+        lines[i] = MakeLines(*work[i].build, rules);
     });
     std::map<int, VolumeLines *> tipitakaLines;
     std::map<int, VolumeLines *> atthakathaLines;
-    for (std::size_t i = 0; i < work.size(); ++i)
-        (i < tipitakaWork ? tipitakaLines : atthakathaLines)[work[i].first] = &lines[i];
+    for (std::size_t i = 0; i < singleWork; ++i)
+        (i < tipitakaWork ? tipitakaLines : atthakathaLines)[work[i].volume] = &lines[i];
 
     // Links: each commentary paragraph number finds the root paragraph of that number at or
     // after the last one found (numbers start again by chapter in some books), else the first of
@@ -603,35 +614,31 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         outputs.push_back(std::move(output));
         ++summary.atthakathaVolumes;
     }
-    std::vector<VolumeLines> singleLines;
-    singleLines.reserve(2);
-    auto singleBook = [&](std::optional<VolumeBuild> &build, const char *name, bool pages) {
+    auto singleBook = [&](const std::optional<VolumeBuild> &build, const char *name) {
         if (!build)
             return;
-        LineRules rules;
-        rules.pages = pages;
-        singleLines.push_back(MakeLines(*build, rules));
         Output output;
         output.path = options.output / name;
-        output.lines = &singleLines.back();
+        for (std::size_t i = singleWork; i < work.size(); ++i) {
+            if (work[i].build == &*build)
+                output.lines = &lines[i];
+        }
         output.links = &noLinks;
         outputs.push_back(std::move(output));
     };
-    singleBook(visuddhimagga, "visuddhimagga.txt", true);
-    singleBook(milindapanha, "milindapanha.txt", false);
+    singleBook(visuddhimagga, "visuddhimagga.txt");
+    singleBook(milindapanha, "milindapanha.txt");
     Output intro;
     intro.path = options.output / IntroSourceFile;
     intro.text = IntroText();
     outputs.push_back(std::move(intro));
 
-    for (const auto &volumes : {std::cref(lines), std::cref(singleLines)}) {
-        for (const VolumeLines &volume : volumes.get()) {
-            summary.headings += volume.headings.size();
-            summary.lines += volume.lines.size();
-            for (const Line &line : volume.lines) {
-                summary.pages += line.page > 0;
-                summary.items += line.item > 0;
-            }
+    for (const VolumeLines &volume : lines) {
+        summary.headings += volume.headings.size();
+        summary.lines += volume.lines.size();
+        for (const Line &line : volume.lines) {
+            summary.pages += line.page > 0;
+            summary.items += line.item > 0;
         }
     }
     for (const auto &[volume, links] : itemLinks)
@@ -642,8 +649,17 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     fs::create_directories(options.output / "tipitaka");
     if (!atthakathaLines.empty())
         fs::create_directories(options.output / "atthakatha");
-    ParallelFor(outputs.size(), [&](std::size_t i) {
-        Output &output = outputs[i];
+    // The longest first, so that no core is left with a long one at the end.
+    std::vector<std::size_t> order(outputs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto length = [&](std::size_t i) {
+        return outputs[i].lines != nullptr ? outputs[i].lines->lines.size() : 0;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return length(a) > length(b); });
+    ParallelFor(order.size(), [&](std::size_t i) {
+        Output &output = outputs[order[i]];
         thread_local std::string buffer;
         if (output.lines != nullptr)
             WriteSourceFile(output.path, output.name, output.header, *output.lines, *output.links,
