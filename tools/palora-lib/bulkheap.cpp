@@ -48,7 +48,9 @@ void PrepareBulkHeap(std::size_t bytes) {
     // The other threads take arenas of their own: sharing this one would make them wait on its
     // lock at every allocation. A thread's arena grows inside a reserved mapping of 64 MB; each
     // is grown here by a thread that then ends and leaves it to the next thread that starts.
-    constexpr std::size_t ThreadBytes = std::size_t(48) << 20;
+    // Nearly the whole mapping: what a thread takes past the advised part comes in small pages,
+    // a fault each 4 KB.
+    constexpr std::size_t ThreadBytes = std::size_t(63) << 20;
     const unsigned others = std::max(1u, std::thread::hardware_concurrency()) - 1;
     std::latch allGrown(others); // each thread its own arena: none is handed back before
     std::vector<std::jthread> threads;
