@@ -93,11 +93,22 @@ char *WriteUtf8(char *out, std::string_view bytes) {
         }
         return sequences;
     }();
-    for (const char c : bytes) {
-        const Sequence &sequence = Sequences[static_cast<unsigned char>(c)];
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = in + bytes.size();
+    auto put = [&out](unsigned char c) {
+        const Sequence &sequence = Sequences[c];
         std::memcpy(out, &sequence, 4);
         out += sequence.length;
+    };
+    // Four at a time: the loop's own steps cost as much as a byte's.
+    for (; end - in >= 4; in += 4) {
+        put(in[0]);
+        put(in[1]);
+        put(in[2]);
+        put(in[3]);
     }
+    for (; in < end; ++in)
+        put(*in);
     return out;
 }
 
