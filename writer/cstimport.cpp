@@ -137,9 +137,9 @@ std::set<const Block *> OpeningNumbers(const Book &book) {
     std::set<const Block *> opening;
     for (const cst::ParsedFile &file : book.files) {
         for (const Block &block : file.blocks) {
-            if (block.kind == BlockKind::Heading && block.rend == "chapter")
+            if (block.kind() == BlockKind::Heading && block.rend() == "chapter")
                 return opening;
-            if (!block.number.empty())
+            if (!block.number().empty())
                 opening.insert(&block);
         }
     }
@@ -150,15 +150,15 @@ std::string BookTitle(const Book &book) {
     const Block *firstHeading = nullptr;
     for (const cst::ParsedFile &file : book.files) {
         for (const Block &block : file.blocks) {
-            if (block.kind != BlockKind::Heading || block.text.empty())
+            if (block.kind() != BlockKind::Heading || block.text().empty())
                 continue;
-            if (block.rend == "book")
-                return Utf8(block.text);
+            if (block.rend() == "book")
+                return Utf8(block.text());
             if (!firstHeading)
                 firstHeading = &block;
         }
     }
-    return firstHeading ? Utf8(firstHeading->text) : book.key;
+    return firstHeading ? Utf8(firstHeading->text()) : book.key;
 }
 
 void Merge(std::map<char32_t, std::size_t> &into, const std::map<char32_t, std::size_t> &from) {
@@ -302,7 +302,7 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
                 bool thai = false;
                 for (const auto &file : book.files) {
                     for (const Block &block : file.blocks) {
-                        for (const auto &pageBreak : block.breaks)
+                        for (const auto &pageBreak : block.breaks())
                             thai = thai || pageBreak.edition == 'T';
                     }
                 }

@@ -37,10 +37,10 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     };
     for (Piece &piece : build.pieces) {
         const Block &block = *piece.block;
-        const bool heading = block.kind == BlockKind::Heading && !piece.continues;
+        const bool heading = block.kind() == BlockKind::Heading && !piece.continues;
         if (heading && piece.begin < piece.end)
             out.headings.push_back(
-                {block.text.data(), std::uint32_t(piece.begin), std::uint32_t(piece.end)});
+                {block.text().data(), std::uint32_t(piece.begin), std::uint32_t(piece.end)});
         if (rules.items && piece.item > 0) {
             // An item on the first line alone could not be told from an empty slot.
             if (out.lines.empty())
@@ -52,7 +52,7 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         }
         starts.clear();
         if (piece.begin < piece.end)
-            BreakLines(block.text, piece.begin, piece.end, starts);
+            BreakLines(block.text(), piece.begin, piece.end, starts);
         const std::size_t firstLine = out.lines.size();
         for (const auto &[offset, page] : build.pagesOf(piece)) {
             if (!rules.pages)
@@ -64,10 +64,10 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
             pendingPages.emplace_back(line, page);
         }
         piece.firstLine = static_cast<int>(firstLine);
-        const bool verse = block.kind == BlockKind::Verse;
+        const bool verse = block.kind() == BlockKind::Verse;
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : piece.end;
-            emit({block.text.data(), std::uint32_t(starts[i]), std::uint32_t(end)}, verse);
+            emit({block.text().data(), std::uint32_t(starts[i]), std::uint32_t(end)}, verse);
         }
     }
     if (pendingItemPiece != nullptr)

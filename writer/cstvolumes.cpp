@@ -49,8 +49,8 @@ bool ParseNumber(std::string_view text, int &first, int &last, std::size_t &malf
 
 void AddPiece(VolumeBuild &volume, Piece piece, const std::vector<PageStart> &pages, bool items,
               PlacingCounts &counts) {
-    if (!piece.continues && !piece.block->number.empty() &&
-        ParseNumber(piece.block->number, piece.first, piece.last, counts.malformed) && items) {
+    if (!piece.continues && !piece.block->number().empty() &&
+        ParseNumber(piece.block->number(), piece.first, piece.last, counts.malformed) && items) {
         // Items keep rising through a volume: where the numbers start again at 1 (a new book
         // in the volume, or a book numbered by its chapters) they go on from the last item.
         int item = 0;
@@ -144,7 +144,7 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
     bool started = false;
     for (const ParsedFile &file : book.files) {
         for (const Block &block : file.blocks) {
-            for (const PageBreak &pageBreak : block.breaks) {
+            for (const PageBreak &pageBreak : block.breaks()) {
                 if (pageBreak.edition != edition)
                     continue;
                 const Placement *place = nullptr;
@@ -221,7 +221,7 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
             draft.pages.clear();
             Piece &piece = draft.piece;
             piece.block = &block;
-            piece.end = static_cast<std::uint32_t>(block.text.size());
+            piece.end = static_cast<std::uint32_t>(block.text().size());
             for (; next < candidates.size() && candidates[next].block == &block; ++next) {
                 const Candidate &candidate = candidates[next];
                 if (candidate.volume != volume && volume == 0) {
@@ -230,7 +230,8 @@ void PlaceBook(int bookIndex, const Book &book, char edition,
                         deliver(early);
                     waiting.clear();
                 } else if (candidate.volume != volume) {
-                    const std::size_t split = WordStart(block.text, piece.begin, candidate.offset);
+                    const std::size_t split =
+                        WordStart(block.text(), piece.begin, candidate.offset);
                     if (split > piece.begin) {
                         Draft before = draft;
                         before.piece.end = static_cast<std::uint32_t>(split);

@@ -32,24 +32,25 @@ const char *Attribute(const XML_Char **attributes, const char *name) {
     return nullptr;
 }
 
-// The kind of block a "rend" names, with the name kept here; nullopt for a value this reader
-// does not know.
-std::optional<std::pair<std::string_view, BlockKind>> KindOf(std::string_view rend) {
-    static constexpr std::pair<std::string_view, BlockKind> Kinds[] = {
-        {"bodytext", BlockKind::Body},      {"unindented", BlockKind::Body},
-        {"indent", BlockKind::Body},        {"gatha1", BlockKind::Verse},
-        {"gatha2", BlockKind::Verse},       {"gatha3", BlockKind::Verse},
-        {"gathalast", BlockKind::Verse},    {"hangnum", BlockKind::Number},
-        {"centre", BlockKind::Centre},      {"nikaya", BlockKind::Heading},
-        {"book", BlockKind::Heading},       {"chapter", BlockKind::Heading},
-        {"title", BlockKind::Heading},      {"subhead", BlockKind::Heading},
-        {"subsubhead", BlockKind::Heading},
-    };
-    for (const auto &kind : Kinds) {
-        if (kind.first == rend)
-            return kind;
+// The "rend" values this reader knows, and the kind of block each names.
+constexpr std::pair<std::string_view, BlockKind> Kinds[] = {
+    {"bodytext", BlockKind::Body},      {"unindented", BlockKind::Body},
+    {"indent", BlockKind::Body},        {"gatha1", BlockKind::Verse},
+    {"gatha2", BlockKind::Verse},       {"gatha3", BlockKind::Verse},
+    {"gathalast", BlockKind::Verse},    {"hangnum", BlockKind::Number},
+    {"centre", BlockKind::Centre},      {"nikaya", BlockKind::Heading},
+    {"book", BlockKind::Heading},       {"chapter", BlockKind::Heading},
+    {"title", BlockKind::Heading},      {"subhead", BlockKind::Heading},
+    {"subsubhead", BlockKind::Heading},
+};
+
+// 1 + the place of `rend` among the known values; 0 for one this reader does not know.
+std::uint8_t KnownRend(std::string_view rend) {
+    for (std::size_t i = 0; i < std::size(Kinds); ++i) {
+        if (Kinds[i].first == rend)
+            return static_cast<std::uint8_t>(i + 1);
     }
-    return std::nullopt;
+    return 0;
 }
 
 // "1.0001" → volume 1, page 1.
@@ -86,12 +87,12 @@ public:
         char *const text = m_result.text.get();
         std::copy(texts.begin(), texts.end(), text);
         std::copy(m_numbers.begin(), m_numbers.end(), text + texts.size());
-        for (std::size_t i = 0; i < m_result.blocks.size(); ++i) {
-            const Places &places = m_places[i];
-            Block &block = m_result.blocks[i];
-            block.text = std::string_view(text + places.text, places.textSize);
-            block.number = std::string_view(text + texts.size() + places.number, places.numberSize);
-            block.breaks = std::span(m_result.breaks).subspan(places.breaks, places.breakCount);
+        m_result.blocks.reserve(m_places.size());
+        for (const Places &places : m_places) {
+            m_result.blocks.emplace_back(
+                places.kind, places.rend, std::string_view(text + places.text, places.textSize),
+                std::string_view(text + texts.size() + places.number, places.numberSize),
+                std::span(m_result.breaks).subspan(places.breaks, places.breakCount));
         }
         return std::move(m_result);
     }
@@ -155,20 +156,16 @@ private:
 
     void beginBlock(const XML_Char *name, const XML_Char **attributes) {
         m_blockDepth = m_depth;
-        m_block = Block();
         const char *rend = Attribute(attributes, "rend");
-        const auto known = KindOf(rend ? rend : "");
-        m_block.rend = known ? known->first : "";
+        m_rend = KnownRend(rend ? rend : "");
         if (Is(name, "head")) {
-            m_block.kind = BlockKind::Heading;
-        } else if (known) {
-            m_block.kind = known->second;
+            m_kind = BlockKind::Heading;
+        } else if (m_rend != 0) {
+            m_kind = Kinds[m_rend - 1].second;
         } else {
-            m_block.kind = BlockKind::Body;
+            m_kind = BlockKind::Body;
             ++m_result.unknownRends[rend ? rend : "(none)"];
         }
-        if (rend != nullptr && !known) // the map's keys stay where they are
-            m_block.rend = m_result.unknownRends.find(rend)->first;
         m_number = {};
         if (const char *number = Attribute(attributes, "n")) {
             m_number = {m_numbers.size(), std::strlen(number)};
@@ -202,9 +199,8 @@ private:
         const std::size_t textStart = std::size_t(text.data() - m_thai.texts().data());
         const bool kept = !text.empty() || m_number.second > 0 || !m_breaks.empty();
         if (kept) {
-            m_result.blocks.push_back(m_block);
             m_places.push_back({textStart, text.size(), m_number.first, m_number.second,
-                                m_result.breaks.size(), m_breaks.size()});
+                                m_result.breaks.size(), m_breaks.size(), m_kind, m_rend});
             for (std::size_t i = 0; i < m_breaks.size(); ++i) {
                 m_breaks[i].offset = m_anchors[i];
                 m_result.breaks.push_back(m_breaks[i]);
@@ -221,18 +217,22 @@ private:
     int m_depth = 0;
     int m_blockDepth = 0; // the depth of the open block's element; 0 outside blocks
     int m_noteDepth = 0;
-    Block m_block;
+    BlockKind m_kind = BlockKind::Body; // of the open block
+    std::uint8_t m_rend = 0;
     pali::Windows874Stream m_thai;      // the open block's text, written as it comes
     std::vector<PageBreak> m_breaks;    // of the open block, or waiting for the next one
     std::vector<std::size_t> m_anchors; // their offsets into the block's text
     // The open block's number, and every number before, one after the other.
     std::pair<std::size_t, std::size_t> m_number;
     std::string m_numbers;
-    // Where each block's text, number and breaks are, until their places stop moving.
+    // Each block as it is read: where its text, number and breaks are, until their places
+    // stop moving.
     struct Places {
         std::size_t text, textSize;
         std::size_t number, numberSize;
         std::size_t breaks, breakCount;
+        BlockKind kind;
+        std::uint8_t rend;
     };
     std::vector<Places> m_places;
 };
@@ -263,6 +263,8 @@ std::string_view ReadBytes(const std::string &path) {
 }
 
 } // namespace
+
+std::string_view Block::rend() const { return m_rend != 0 ? Kinds[m_rend - 1].first : ""; }
 
 ParsedFile ParseText(std::string_view bytes, const std::string &name, const ReadOptions &options) {
     // The texts are written in a buffer each thread keeps, then copied out sized to fit.

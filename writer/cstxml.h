@@ -33,13 +33,39 @@ struct PageBreak {
     int page = 0;
 };
 
-// The canon has half a million blocks: what they hold is kept in their file, not in each.
-struct Block {
-    BlockKind kind = BlockKind::Body;
-    std::string_view rend;   // as written ("book", "gatha1", ...)
-    std::string_view number; // the "n" attribute as written: "12", "2-3", or empty
-    std::string_view text;   // Thai script, Windows-874, spaces collapsed
-    std::span<const PageBreak> breaks;
+// The canon has half a million blocks: each holds where its text, number and page breaks are in
+// its file, in as few bytes as that takes.
+class Block {
+public:
+    Block() = default;
+    // `rend` is 0 for a value this reader does not know, else 1 + its place in the known ones.
+    Block(BlockKind kind, std::uint8_t rend, std::string_view text, std::string_view number,
+          std::span<const PageBreak> breaks)
+        : m_text(text.data()), m_number(number.data()), m_breaks(breaks.data()),
+          m_textSize(static_cast<std::uint32_t>(text.size())),
+          m_numberSize(static_cast<std::uint32_t>(number.size())),
+          m_breakCount(static_cast<std::uint32_t>(breaks.size())), m_rend(rend), m_kind(kind) {}
+
+    BlockKind kind() const { return m_kind; }
+    // Thai script, Windows-874, spaces collapsed.
+    std::string_view text() const { return {m_text, m_textSize}; }
+    // The "n" attribute as written: "12", "2-3", or empty.
+    std::string_view number() const { return {m_number, m_numberSize}; }
+    std::span<const PageBreak> breaks() const { return {m_breaks, m_breakCount}; }
+    // The "rend" attribute as written when this reader knows it ("book", "gatha1", ...); empty
+    // for one it does not know, or none.
+    std::string_view rend() const;
+
+private:
+    // Sizes in 32 bits: expat reads no file of 2 GB or more.
+    const char *m_text = nullptr;
+    const char *m_number = nullptr;
+    const PageBreak *m_breaks = nullptr;
+    std::uint32_t m_textSize = 0;
+    std::uint32_t m_numberSize = 0;
+    std::uint32_t m_breakCount = 0;
+    std::uint8_t m_rend = 0;
+    BlockKind m_kind = BlockKind::Body;
 };
 
 struct ParsedFile {

@@ -131,10 +131,12 @@ TEST(ImportCst, SmallBookBecomesThaiScriptWithPagesItemsNotesAndLinks) {
 
 TEST(ImportCst, SingleFileBooksWithDivAndHeadFillTheirPlaces) {
     test::TempDir cst, source;
+    // A <head> is a heading whatever its rend: the last one's is not known here.
     test::WriteBytes(cst / "s0518m.mul.xml",
                      Xml(R"(<div id="mil" type="book"><head rend="book">Milindapañhapāḷi</head>
 <div type="chapter"><head rend="chapter">1. Bāhirakathā</head>
 <p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> <pb ed="M" n="0.0001" />Milindo nāma so rājā.</p>
+<head rend="section">2. Pañhā</head>
 </div></div>)"));
     // Text already in Thai script (its second paragraph) stays as it is.
     test::WriteBytes(cst / "e0101n.mul.xml", Xml(R"(<p rend="book">Visuddhimaggo</p>
@@ -144,7 +146,7 @@ TEST(ImportCst, SingleFileBooksWithDivAndHeadFillTheirPlaces) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(test::ReadBytes(source / "milindapanha.txt"),
               "@heading มิลินฺทปญฺหปาฬิ\nมิลินฺทปญฺหปาฬิ\n@heading ๑. พาหิรกถา\n๑. พาหิรกถา\n"
-              "๑. มิลินฺโท นาม โส ราชา.\n");
+              "๑. มิลินฺโท นาม โส ราชา.\n@heading ๒. ปญฺหา\n๒. ปญฺหา\n");
     EXPECT_EQ(test::ReadBytes(source / "visuddhimagga.txt"),
               "@heading วิสุทฺธิมคฺโค\n@page 1\nวิสุทฺธิมคฺโค\nสีเล ปติฏฺฐาย.\n@page 2\nโก ปนายํ.\n");
 }
