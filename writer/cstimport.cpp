@@ -452,6 +452,7 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     struct LineWork {
         int volume = 0; // in its collection; 0 for a single book
         VolumeBuild *build = nullptr;
+        bool pages = true;
     };
     std::vector<LineWork> work;
     for (auto &[volume, build] : tipitaka)
@@ -460,9 +461,16 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     for (auto &[volume, build] : atthakatha)
         work.push_back({volume, &build});
     const std::size_t singleWork = work.size();
-    for (auto *single : {&visuddhimagga, &milindapanha}) {
-        if (*single)
-            work.push_back({0, &**single});
+    // Where each single book's lines will be; the Milindapañha has no page table.
+    std::optional<std::size_t> visuddhimaggaWork;
+    std::optional<std::size_t> milindapanhaWork;
+    if (visuddhimagga) {
+        visuddhimaggaWork = work.size();
+        work.push_back({0, &*visuddhimagga, true});
+    }
+    if (milindapanha) {
+        milindapanhaWork = work.size();
+        work.push_back({0, &*milindapanha, false});
     }
     std::vector<VolumeLines> lines(work.size());
     std::vector<std::string> tipitakaTitleLines(work.size());
@@ -474,8 +482,7 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
                 cp874::FromUtf8(tipitakaNames[std::size_t(work[i].volume - 1)]).bytes;
             rules.title = &tipitakaTitleLines[i];
         }
-        // The Milindapañha has no page table.
-        rules.pages = work[i].build != (milindapanha ? &*milindapanha : nullptr);
+        rules.pages = work[i].pages;
         lines[i] = MakeLines(*work[i].build, rules);
     });
     std::map<int, VolumeLines *> tipitakaLines;
@@ -614,20 +621,17 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
         outputs.push_back(std::move(output));
         ++summary.atthakathaVolumes;
     }
-    auto singleBook = [&](const std::optional<VolumeBuild> &build, const char *name) {
-        if (!build)
+    auto singleBook = [&](std::optional<std::size_t> at, const char *name) {
+        if (!at)
             return;
         Output output;
         output.path = options.output / name;
-        for (std::size_t i = singleWork; i < work.size(); ++i) {
-            if (work[i].build == &*build)
-                output.lines = &lines[i];
-        }
+        output.lines = &lines[*at];
         output.links = &noLinks;
         outputs.push_back(std::move(output));
     };
-    singleBook(visuddhimagga, "visuddhimagga.txt");
-    singleBook(milindapanha, "milindapanha.txt");
+    singleBook(visuddhimaggaWork, "visuddhimagga.txt");
+    singleBook(milindapanhaWork, "milindapanha.txt");
     Output intro;
     intro.path = options.output / IntroSourceFile;
     intro.text = IntroText();

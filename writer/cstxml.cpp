@@ -8,7 +8,6 @@
 #include <cstring>
 #include <expat.h>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <utility>
 
