@@ -8,6 +8,9 @@
 #   word index   palora-lib search --json ธรรม against palora-lib --help       goal <= 3
 #   reader       the same two searches as the reader's first search after it starts
 #                (bench/first_search: the volume texts stay cached for the next search)
+#   canon        when the Pali canon library is there (CANON_LIBRARY, default build/canon/library,
+#                made by ../shared/tools/canon-library.sh): palora-lib search --json ภิกฺขเว, the
+#                suttas' most common word, mostly written with a comma after it     goal <= 3
 #
 # The two sides alternate run by run, after a run of each that warms the caches; a ratio is the
 # median of the per-run ratios, of wall-clock time (what a user waits for) and of CPU time (all
@@ -19,6 +22,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 runs=${2:-11}
+canon=${CANON_LIBRARY:-build/canon/library}
 tool=$build/bin/palora-lib
 for program in "$tool" "$build/bench/unpack_floor" "$build/bench/first_search" \
                "$build/bench/search_bench"; do
@@ -77,3 +81,7 @@ compare "full scan of \"$scan\", palora-lib search ÷ unpacking alone" "<= 1.5" 
 compare "word index \"$word\", palora-lib search ÷ palora-lib --help" "<= 3" word_tool usage
 compare "the reader's first search, full scan ÷ unpacking alone" "<= 1.5" scan_reader floor
 compare "the reader's first search, word index ÷ palora-lib --help" "<= 3" word_reader usage
+if [[ -d $canon/bible ]]; then
+  canon_tool=("$tool" search "$canon" --collection tipitaka --json ภิกฺขเว)
+  compare "canon: word index \"ภิกฺขเว\", palora-lib search ÷ palora-lib --help" "<= 3" canon_tool usage
+fi

@@ -1,5 +1,6 @@
 // The query rules over any query bytes: cutting into phrases, the forms their stars give, the
 // limits and the checks that refuse a query, and the search each valid query runs.
+#include "core/search/punctuation.h"
 #include "core/search/queryrules.h"
 
 #include <cstdint>
@@ -25,21 +26,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::string_view query(reinterpret_cast<const char *>(data), size);
 
-    // The phrases are the trimmed query without its spaces, cut where the spaces were.
+    // The phrases are the pieces of the trimmed query between spaces, in order, each less the
+    // punctuation at its edges: none is empty or holds a space, none starts or ends in
+    // punctuation inside the stars at its edges, and each stands in the query after the one
+    // before.
     const std::vector<std::string> split = SplitQuery(query);
-    std::string joined;
+    std::size_t from = 0;
     for (const std::string &phrase : split) {
         if (phrase.empty() || phrase.find(' ') != std::string::npos)
             __builtin_trap();
-        joined += phrase;
+        std::string_view inner = phrase;
+        if (inner.size() > 1 && inner.front() == '*')
+            inner.remove_prefix(1);
+        if (inner.size() > 1 && inner.back() == '*')
+            inner.remove_suffix(1);
+        if (IsPunctuation(inner.front()) || IsPunctuation(inner.back()))
+            __builtin_trap();
+        const std::size_t at = query.find(inner, from);
+        if (at == std::string_view::npos)
+            __builtin_trap();
+        from = at + inner.size();
     }
-    std::string withoutSpaces;
-    for (char c : Trimmed(query)) {
-        if (c != ' ')
-            withoutSpaces += c;
-    }
-    if (joined != withoutSpaces)
-        __builtin_trap();
 
     const std::vector<Phrase> phrases = ParsePhrases(query);
     if (phrases.size() != split.size())

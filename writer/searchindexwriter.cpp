@@ -2,6 +2,7 @@
 
 #include "core/data/parallel.h"
 #include "core/data/textlines.h"
+#include "core/search/punctuation.h"
 #include "core/search/searchfiles.h"
 #include "writer/archivewriter.h"
 #include "writer/filewriter.h"
@@ -36,7 +37,8 @@ std::string CollectionName(Collection collection) {
     return collection == Collection::Tipitaka ? "Tipitaka" : "Atthakatha";
 }
 
-// Space, tab, CR and LF end a word; every other byte belongs to one.
+// Space, tab, CR and LF end a word; every other byte belongs to one, punctuation only between
+// other bytes.
 constexpr std::array<bool, 256> Separators = [] {
     std::array<bool, 256> table{};
     table[' '] = table['\t'] = table['\r'] = table['\n'] = true;
@@ -121,46 +123,56 @@ struct VolumeWork {
     std::string places; // the packed place table
 };
 
+// Calls take(first, last, hash) for every word in text order, first to last byte with its hash.
+// A word is a run of bytes between separators less the punctuation at its two ends; a run of
+// punctuation alone is none.
+template <typename Take> void ForEachWord(std::string_view text, Take take) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    std::size_t first = None; // the word's first byte that is no punctuation
+    std::size_t last = 0;     // its last such byte so far
+    std::uint64_t hash = HashBasis;
+    std::uint64_t hashToLast = HashBasis; // the hash up to `last`
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = bytes[i];
+        if (Separators[byte]) {
+            if (first != None)
+                take(first, last, FinishHash(hashToLast));
+            first = None;
+            continue;
+        }
+        const bool punctuation = searchproc::PunctuationBytes[byte];
+        if (first == None) {
+            if (punctuation)
+                continue;
+            first = i;
+            hash = HashBasis;
+        }
+        hash = (hash ^ byte) * HashPrime;
+        if (!punctuation) {
+            last = i;
+            hashToLast = hash;
+        }
+    }
+    if (first != None)
+        take(first, last, FinishHash(hashToLast));
+}
+
 // One pass over the text: every word's id in `words` and every byte's count.
 void ScanWords(VolumeWork &work, WordTable &words) {
     const std::string_view text = work.volume->text;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     work.occurrences.reserve(text.size() / 8);
-    std::size_t start = 0;
-    bool inWord = false;
-    std::uint64_t hash = HashBasis;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char byte = bytes[i];
+    for (unsigned char byte : text)
         ++work.byteCounts[byte];
-        if (Separators[byte]) {
-            if (inWord)
-                work.occurrences.push_back(
-                    words.intern(text.substr(start, i - start), FinishHash(hash)));
-            inWord = false;
-        } else {
-            if (!inWord) {
-                inWord = true;
-                start = i;
-                hash = HashBasis;
-            }
-            hash = (hash ^ byte) * HashPrime;
-        }
-    }
-    if (inWord)
-        work.occurrences.push_back(words.intern(text.substr(start), FinishHash(hash)));
+    ForEachWord(text, [&](std::size_t first, std::size_t last, std::uint64_t hash) {
+        work.occurrences.push_back(words.intern(text.substr(first, last - first + 1), hash));
+    });
 }
 
 // Calls emit(offset) for the first byte of every word, in text order: the same words as
 // ScanWords finds.
 template <typename Emit> void ForEachWordStart(std::string_view text, Emit emit) {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    bool inWord = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool separator = Separators[bytes[i]];
-        if (!separator && !inWord)
-            emit(i);
-        inWord = !separator;
-    }
+    ForEachWord(text, [&](std::size_t first, std::size_t, std::uint64_t) { emit(first); });
 }
 
 // Places of a volume: items (Tipitaka) or pages (Atthakatha) as byte ranges of its text, the

@@ -1,6 +1,7 @@
 #include "core/search/queryrules.h"
 
 #include "core/data/cp874.h"
+#include "core/search/punctuation.h"
 
 namespace palora::searchproc {
 
@@ -15,6 +16,17 @@ std::string_view Trim(std::string_view query) {
     return query;
 }
 
+// A phrase less the punctuation at its edges, as the word index keeps its words; a star at an
+// edge stays where it is. Empty when nothing but punctuation was typed.
+std::string WithoutEdgePunctuation(std::string_view phrase) {
+    phrase = TrimPunctuation(phrase);
+    const std::size_t starFirst = phrase.size() > 1 && phrase.front() == '*' ? 1 : 0;
+    const std::size_t starLast = phrase.size() > 1 && phrase.back() == '*' ? 1 : 0;
+    const std::string_view inner =
+        TrimPunctuation(phrase.substr(starFirst, phrase.size() - starFirst - starLast));
+    return std::string(starFirst, '*') + std::string(inner) + std::string(starLast, '*');
+}
+
 } // namespace
 
 std::vector<std::string> SplitQuery(std::string_view query) {
@@ -25,8 +37,11 @@ std::vector<std::string> SplitQuery(std::string_view query) {
         std::size_t end = query.find(' ', start);
         if (end == std::string_view::npos)
             end = query.size();
-        if (end > start)
-            phrases.emplace_back(query.substr(start, end - start));
+        if (end > start) {
+            std::string phrase = WithoutEdgePunctuation(query.substr(start, end - start));
+            if (!phrase.empty())
+                phrases.push_back(std::move(phrase));
+        }
         start = end + 1;
     }
     return phrases;

@@ -30,7 +30,8 @@ struct Phrase {
 
 enum class SearchMode { Single, Adjacent, SamePlace };
 
-// Phrases of a query: cut at spaces after trimming bytes of 32 and lower from both ends.
+// Phrases of a query: cut at spaces after trimming bytes of 32 and lower from both ends; each
+// loses the punctuation at its edges (not its edge stars), and punctuation alone is no phrase.
 // Does not limit the count or the length; see CheckQueryLimits.
 std::vector<std::string> SplitQuery(std::string_view query);
 PhraseForm ClassifyPhrase(std::string_view phrase);

@@ -6,6 +6,7 @@
 #include "core/data/lookupcache.h"
 #include "core/data/textlines.h"
 #include "core/search/bytescan.h"
+#include "core/search/punctuation.h"
 #include "core/search/volumetexts.h"
 
 #include <algorithm>
@@ -21,8 +22,10 @@ constexpr std::int32_t NoRarestCharacter = 10'000'000;
 bool IsGap(char c) { return c == ' ' || c == '\t'; }
 bool IsControl(char c) { return static_cast<unsigned char>(c) <= 13; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-// Between two words of the adjacent search: gaps, and the line breaks at the words' edges.
-bool IsBetweenWords(char c) { return IsGap(c) || IsLineBreak(c); }
+// At a word's edge but no part of it: line breaks and punctuation.
+bool IsWordEdge(char c) { return IsLineBreak(c) || IsPunctuation(c); }
+// Between two words of the adjacent search: gaps, and what stands at the words' edges.
+bool IsBetweenWords(char c) { return IsGap(c) || IsWordEdge(c); }
 
 // The query byte with the smallest count, looked for first by every scan.
 struct RarestCharacter {
@@ -335,21 +338,23 @@ std::size_t WordEnd(std::string_view text, std::size_t at) {
     return at;
 }
 
-// A word of the adjacent search, first to last byte. The line breaks at the edges of a run of
-// non-gap bytes are not part of its word, so that a line's first and last words match whole; a
-// break inside the run still joins its halves, as Thai lines also break inside words.
+// A word of the adjacent search, first to last byte. The line breaks and punctuation at the
+// edges of a run of non-gap bytes are not part of its word, so that a line's first and last
+// words, and words before a comma or inside quotes, match whole; a break inside the run still
+// joins its halves, as Thai lines also break inside words.
 struct Word {
     std::size_t first;
     std::size_t last;
 };
 
-// The word of the run from `runFirst` to `runLast`; nothing when the run is only line breaks.
+// The word of the run from `runFirst` to `runLast`; nothing when the run is only line breaks and
+// punctuation.
 std::optional<Word> WordOfRun(std::string_view text, std::size_t runFirst, std::size_t runLast) {
-    while (runFirst <= runLast && IsLineBreak(text[runFirst]))
+    while (runFirst <= runLast && IsWordEdge(text[runFirst]))
         ++runFirst;
     if (runFirst > runLast)
         return std::nullopt;
-    while (IsLineBreak(text[runLast]))
+    while (IsWordEdge(text[runLast]))
         --runLast;
     return Word{runFirst, runLast};
 }
@@ -375,7 +380,8 @@ std::optional<AdjacentHit> MatchAround(std::string_view text, std::size_t found,
     words[rarest] = *rarestWord;
     if (!WordCheck(text, words[rarest].first, words[rarest].last, phrases[rarest]))
         return std::nullopt;
-    // A run of line breaks alone is no word: the steps pass over it as over a gap.
+    // A run of line breaks and punctuation alone is no word: the steps pass over it as over a
+    // gap.
     for (std::size_t j = rarest; j-- > 0;) {
         std::size_t at = words[j + 1].first;
         while (at > 0 && IsBetweenWords(text[at - 1]))

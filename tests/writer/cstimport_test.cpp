@@ -298,7 +298,9 @@ TEST(ImportCst, DighaNikayaReadsAsTheTextHasIt) {
         << run.out;
     run = RunTool({"search", library.str(), "--collection", "tipitaka", "ภิกฺขุ*"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find("ภิกฺขุ,  ("), std::string::npos) << run.out;
+    // The comma after a word is no part of it: the word is one row.
+    EXPECT_NE(run.out.find("ภิกฺขุ  ("), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("ภิกฺขุ,  ("), std::string::npos) << run.out;
 }
 
 } // namespace

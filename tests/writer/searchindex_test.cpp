@@ -49,7 +49,14 @@ struct UnsignedBytes {
 };
 using HitMap = std::map<std::string, std::vector<HitRecord>, UnsignedBytes>;
 
-// A word starts at every byte that is no separator and follows a separator or the start.
+// Quotes, brackets, commas, stops, the ellipsis and dashes, as Windows-874 writes them.
+bool IsPunctuation(char c) {
+    return std::string_view("!\"'(),.:;?[]{}\x85\x91\x92\x93\x94\x96\x97").find(c) !=
+           std::string_view::npos;
+}
+
+// A run starts at every byte that is no separator and follows a separator or the start; its
+// word is the run less the punctuation at both ends, and starts at its first other byte.
 HitMap HitsByBruteForce(const std::vector<CanonVolume> &volumes) {
     HitMap hits;
     for (std::size_t v = 0; v < volumes.size(); ++v) {
@@ -60,8 +67,14 @@ HitMap HitsByBruteForce(const std::vector<CanonVolume> &volumes) {
             std::size_t end = at;
             while (end < text.size() && !IsSeparator(text[end]))
                 ++end;
-            hits[text.substr(at, end - at)].push_back(
-                {static_cast<std::uint16_t>(v + 1), static_cast<std::int32_t>(at)});
+            std::size_t first = at;
+            while (first < end && IsPunctuation(text[first]))
+                ++first;
+            while (end > first && IsPunctuation(text[end - 1]))
+                --end;
+            if (first < end)
+                hits[text.substr(first, end - first)].push_back(
+                    {static_cast<std::uint16_t>(v + 1), static_cast<std::int32_t>(first)});
         }
     }
     return hits;
@@ -105,12 +118,15 @@ std::optional<PlaceRecord> PlaceOfLines(const std::vector<int> &lineOf, int numb
 
 std::string RandomText(std::mt19937 &random, int words) {
     static const char letters[] = {'a', 'b', 'z', '\x7F', '\x80', '\xA1', '\xE0', '\xFF'};
+    // Now and then at a word's edge, inside it, or alone.
+    static const char punctuation[] = {',', '.', '"', '(', '\x85', '\x93'};
     static const char *const gaps[] = {" ",    " ",  " ",  "  ",       "\t",  " \t ",
                                        "\r\n", "\r", "\n", "\r\n\r\n", "\n\r"};
     std::string text = random() % 2 ? " " : "";
     for (int w = 0; w < words; ++w) {
         for (int n = 1 + int(random() % 5); n > 0; --n)
-            text += letters[random() % sizeof letters];
+            text += random() % 6 == 0 ? punctuation[random() % sizeof punctuation]
+                                      : letters[random() % sizeof letters];
         if (w + 1 < words || random() % 2)
             text += gaps[random() % std::size(gaps)];
     }

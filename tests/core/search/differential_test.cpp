@@ -28,9 +28,10 @@ using test::Tis;
 const std::vector<std::string> &Vocabulary() {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> list;
-        for (const char *w : {"ธรรม",   "ธรรมะ", "จักร",  "ธรรมจักร", "พระ", "พระธรรม", "ศีล",
-                              "กาดาดา", "สมาธิ",  "ปัญญา", "กรรม",    "ภิกษุ", "ภิกษุณี",    "ก",
-                              "กก",     "กกข",   "ข",    "นิพพาน",   "๑๒",  "ab",      "Ab"})
+        for (const char *w :
+             {"ธรรม", "ธรรมะ", "จักร",  "ธรรมจักร", "พระ",  "พระธรรม", "ศีล",     "กาดาดา",
+              "สมาธิ", "ปัญญา",  "กรรม", "ภิกษุ",     "ภิกษุณี", "ก",       "กก",     "กกข",
+              "ข",    "นิพพาน", "๑๒",   "ab",      "Ab",   "พ.ศ",     "ศีล…ธรรม"})
             list.push_back(Tis(w));
         return list;
     }();
@@ -49,6 +50,26 @@ const std::string &AnyWord(std::mt19937 &rng) {
     const int i = std::min(Roll(rng, 0, static_cast<int>(words.size()) - 1),
                            Roll(rng, 0, static_cast<int>(words.size()) - 1));
     return words[static_cast<std::size_t>(i)];
+}
+
+// Real text punctuates: quotes and brackets before a word, commas, stops and quotes after it,
+// and now and then a dash or a comma that stands alone between two words.
+std::string PunctuatedWord(std::mt19937 &rng) {
+    static const std::vector<std::string> before = {"\"", "(", Tis("“"), Tis("‘"), "["};
+    static const std::vector<std::string> after = {",", ".",      Tis("”"),       "\"", ")", "?",
+                                                   ";", Tis("…"), "." + Tis("”"), ",)", ":"};
+    static const std::vector<std::string> alone = {",", Tis("—"), Tis("–"), "!", Tis("“”")};
+    auto pick = [&](const std::vector<std::string> &from) {
+        return from[static_cast<std::size_t>(Roll(rng, 0, static_cast<int>(from.size()) - 1))];
+    };
+    if (Chance(rng, 5))
+        return pick(alone);
+    std::string word = AnyWord(rng);
+    if (Chance(rng, 12))
+        word = pick(before) + word;
+    if (Chance(rng, 25))
+        word += pick(after);
+    return word;
 }
 
 writer::CanonVolume RandomVolume(std::mt19937 &rng, bool tipitaka) {
@@ -72,7 +93,7 @@ writer::CanonVolume RandomVolume(std::mt19937 &rng, bool tipitaka) {
                 const int sep = Roll(rng, 1, 100);
                 line += sep <= 82 ? " " : sep <= 92 ? "\t" : "  ";
             }
-            line += AnyWord(rng);
+            line += PunctuatedWord(rng);
         }
         if (Chance(rng, 25))
             line += ' '; // as a line broken at a space keeps it
@@ -280,8 +301,17 @@ SearchRequest RandomRequest(std::mt19937 &rng, const writer::Library &library) {
     for (std::size_t i = 0; i < phrases.size(); ++i) {
         if (i > 0)
             query += std::string(static_cast<std::size_t>(Roll(rng, 1, 2)), ' ');
-        query += phrases[i];
+        // As pasted from the reader: punctuation around a phrase, or alone between two.
+        const int pasted = Roll(rng, 1, 100);
+        if (pasted <= 8)
+            query += "\"" + phrases[i] + ",";
+        else if (pasted <= 12)
+            query += phrases[i] + Tis("”") + " , ";
+        else
+            query += phrases[i];
     }
+    if (Chance(rng, 2))
+        query = Tis("“ … ”"); // punctuation alone: no phrase at all
     if (Chance(rng, 2))
         query += " " + std::string(250, 'a'); // past the query buffer
     if (Chance(rng, 10))

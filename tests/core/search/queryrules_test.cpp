@@ -48,6 +48,30 @@ TEST(QueryRules, QueriesSplitAtSpacesOnly) {
     EXPECT_TRUE(SplitQuery("").empty());
 }
 
+TEST(QueryRules, PhrasesLosePunctuationAtTheirEdgesButNotTheirStars) {
+    struct Case {
+        const char *query;
+        std::vector<const char *> phrases;
+    };
+    const Case cases[] = {
+        {"“ภิกฺขเว, สิกฺขํ.”", {"ภิกฺขเว", "สิกฺขํ"}},
+        {"พ.ศ. ๒๕๐๐", {"พ.ศ", "๒๕๐๐"}},
+        {"ภิกฺขเว…เป", {"ภิกฺขเว…เป"}},
+        {"\"ธรรม*\" (*จักร)", {"ธรรม*", "*จักร"}},
+        {"*“ธรรม”* *,", {"*ธรรม*", "*"}},
+        {"ธรรม , — จักร", {"ธรรม", "จักร"}},
+        {"*,*", {"**"}},
+        {"“ … ”", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        std::vector<std::string> expected;
+        for (const char *phrase : c.phrases)
+            expected.push_back(Tis(phrase));
+        EXPECT_EQ(SplitQuery(Tis(c.query)), expected);
+    }
+}
+
 TEST(QueryRules, RefusalAndModeFollowThePhrases) {
     struct Case {
         const char *query;

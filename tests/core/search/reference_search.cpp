@@ -73,20 +73,51 @@ std::string Trim(std::string_view query) {
     return std::string(query.substr(first, end - first));
 }
 
+// The punctuation that words shed at their edges, byte by byte as Windows-874 has it.
+bool Punctuation(unsigned char b) {
+    const bool ascii =
+        b < 0x80 && std::string_view("!\"'(),.:;?[]{}").find(char(b)) != std::string_view::npos;
+    const bool ellipsisQuoteOrDash =
+        b == 0x85 || (b >= 0x91 && b <= 0x94) || b == 0x96 || b == 0x97;
+    return ascii || ellipsisQuoteOrDash;
+}
+
+std::string ShedPunctuation(std::string text) {
+    while (!text.empty() && Punctuation(static_cast<unsigned char>(text.front())))
+        text.erase(0, 1);
+    while (!text.empty() && Punctuation(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+// A typed phrase sheds the punctuation at its edges, inside the stars it has there.
+std::string ShedPhrasePunctuation(const std::string &typed) {
+    std::string text = ShedPunctuation(typed);
+    if (text.size() < 2)
+        return text;
+    const bool starFirst = text.front() == '*';
+    const bool starLast = text.back() == '*';
+    const std::string inner = ShedPunctuation(
+        text.substr(starFirst ? 1 : 0, text.size() - (starFirst ? 1 : 0) - (starLast ? 1 : 0)));
+    return (starFirst ? "*" : "") + inner + (starLast ? "*" : "");
+}
+
 std::vector<std::string> Split(const std::string &trimmed) {
     std::vector<std::string> phrases;
     std::string current;
+    auto finish = [&] {
+        current = ShedPhrasePunctuation(current);
+        if (!current.empty())
+            phrases.push_back(current);
+        current.clear();
+    };
     for (char c : trimmed) {
-        if (c == ' ') {
-            if (!current.empty())
-                phrases.push_back(current);
-            current.clear();
-        } else {
+        if (c == ' ')
+            finish();
+        else
             current += c;
-        }
     }
-    if (!current.empty())
-        phrases.push_back(current);
+    finish();
     return phrases;
 }
 
@@ -232,7 +263,7 @@ std::optional<std::int64_t> CandidateStart(std::string_view text, std::int64_t q
 bool Separator(unsigned char b) { return b == ' ' || b == '\t'; }
 
 // A stretch of a volume text between spaces and tabs, and the word in it: the stretch less the
-// CR and LF bytes at its two ends. A stretch of nothing but line breaks holds no word.
+// CR, LF and punctuation bytes at its two ends. A stretch of nothing but these holds no word.
 struct Stretch {
     std::int64_t from = 0, to = 0;     // the stretch, first and last byte
     std::int64_t first = 0, last = -1; // its word; last < first when there is none
@@ -256,9 +287,12 @@ std::vector<Stretch> Stretches(std::string_view text) {
         s.to = at - 1;
         s.first = s.from;
         s.last = s.to;
-        while (s.first <= s.last && LineBreak(Byte(text, s.first)))
+        auto edge = [&](std::int64_t i) {
+            return LineBreak(Byte(text, i)) || Punctuation(Byte(text, i));
+        };
+        while (s.first <= s.last && edge(s.first))
             ++s.first;
-        while (s.last >= s.first && LineBreak(Byte(text, s.last)))
+        while (s.last >= s.first && edge(s.last))
             --s.last;
         stretches.push_back(s);
     }

@@ -335,7 +335,7 @@ TEST(SearchRequestRules, RefusedQueriesRunNothingAndWriteNoTable) {
         {"*", false, false},    {"*", false, true},           {"ก*", false, false},
         {"ธร*รม", false, true}, {"ธรรม", true, false},        {"* ศีล", true, false},
         {"* *", false, false},  {"ธรรม ** ศีล", false, false}, {"", false, false},
-        {"  \t ", false, true},
+        {"  \t ", false, true}, {"“ , …”", false, false},     {"\" (", false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query);
@@ -730,6 +730,61 @@ TEST(SearchAdjacent, LineBreaksAtAWordsEdgesAreNotPartOfIt) {
         }
         EXPECT_EQ(outcome.rowsAdded, Rows({{c.row, 1, 0}}));
         // At the word's first letter, never at the line break before it.
+        EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, c.hitAt)}}));
+    }
+}
+
+TEST(SearchPunctuation, PunctuationAtAWordsEdgesIsNoPartOfIt) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> lines;
+        const char *query;
+        SearchMode mode;
+        const char *row;   // nullptr: nothing found
+        const char *hitAt; // the hit is at this text's first occurrence
+    };
+    using enum SearchMode;
+    const Case cases[] = {
+        {"comma after", {"x ภิกฺขเว, ปเร x"}, "ภิกฺขเว", Single, "ภิกฺขเว", "ภิกฺขเว"},
+        {"quotes before and after", {"x “ภิกฺขเว” x"}, "ภิกฺขเว", Single, "ภิกฺขเว", "ภิกฺขเว"},
+        {"brackets and a stop", {"x (ภิกฺขเว). x"}, "ภิกฺขเว", Single, "ภิกฺขเว", "ภิกฺขเว"},
+        {"a stop inside stays", {"x พ.ศ. ๒๕๐๐ x"}, "พ.ศ.", Single, "พ.ศ", "พ.ศ"},
+        {"an ellipsis inside stays", {"x ภิกฺขเว…เป x"}, "ภิกฺขเว*", Single, "ภิกฺขเว…เป", "ภิกฺขเว"},
+        {"star kept inside quotes", {"x “ภิกฺขเว” x"}, "“ภิกฺข*”", Single, "ภิกฺขเว", "ภิกฺขเว"},
+        {"comma alone between", {"x ภิกฺขเว , สิกฺขํ x"}, "ภิกฺขเว สิกฺขํ", Adjacent, "ภิกฺขเว , สิกฺขํ", "ภิกฺขเว"},
+        {"quote and comma", {"x ภิกฺขเว” , สิกฺขํ x"}, "ภิกฺขเว สิกฺขํ", Adjacent, "ภิกฺขเว” , สิกฺขํ", "ภิกฺขเว"},
+        {"a pasted sentence",
+         {"x ภิกฺขเว, สิกฺขํ. x"},
+         "“ภิกฺขเว, สิกฺขํ.”",
+         Adjacent,
+         "ภิกฺขเว, สิกฺขํ",
+         "ภิกฺขเว"},
+        {"quote opening the next line",
+         {"x ภิกฺขเว, ", "“สิกฺขํ x"},
+         "ภิกฺขเว สิกฺขํ",
+         Adjacent,
+         "ภิกฺขเว, “สิกฺขํ",
+         "ภิกฺขเว"},
+        {"lone star over a dash", {"x ภิกฺขเว — สิกฺขํ x"}, "* สิกฺขํ", Adjacent, "ภิกฺขเว — สิกฺขํ", "ภิกฺขเว"},
+        {"punctuation run together is one word",
+         {"x ภิกฺขเว,สิกฺขํ x"},
+         "ภิกฺขเว สิกฺขํ",
+         Adjacent,
+         nullptr,
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f = Fixture::Tipitaka({ItemVolume(c.lines)});
+        const SearchRequest request = f.request(c.query);
+        const SearchOutcome outcome = f.run(request);
+        EXPECT_EQ(outcome.mode, c.mode);
+        EXPECT_EQ(reference::Search(request).rowsAdded.size(), outcome.rowsAdded.size());
+        if (c.row == nullptr) {
+            EXPECT_EQ(outcome.kind, Kind::NothingFound);
+            continue;
+        }
+        EXPECT_EQ(outcome.rowsAdded, Rows({{c.row, 1, 0}}));
         EXPECT_EQ(f.hitTable(), Hits({{1, f.at(1, c.hitAt)}}));
     }
 }
