@@ -8,9 +8,11 @@
 #include "core/search/searchfiles.h"
 #include "core/search/volumetexts.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <span>
 
 namespace palora::tool {
 
@@ -71,14 +73,20 @@ private:
 struct Hit {
     int volume = 0;
     int number = 0; // same-place records only
-    std::vector<std::int32_t> offsets;
+    std::array<std::int32_t, MaxPhrases> offsetStore{};
+    std::size_t offsetCount = 0;
+    std::span<const std::int32_t> offsets() const { return {offsetStore.data(), offsetCount}; }
+    void add(std::int32_t offset) { offsetStore[offsetCount++] = offset; }
 };
 
-std::vector<Hit> RowHits(const SearchOutcome &outcome, const std::string &table,
-                         const FoundRow &row) {
+// Calls take(hit) for each record of the row, read one at a time: the commonest word of the
+// canon has over 20,000 hits, and a list of them all would cost more in fresh pages than the
+// reading itself.
+template <typename Take>
+void ForEachRowHit(const SearchOutcome &outcome, const std::string &table, const FoundRow &row,
+                   Take take) {
     const bool samePlace = outcome.mode == SearchMode::SamePlace;
     const std::size_t size = TableRecordBytes(*outcome.mode, outcome.phrases.size());
-    std::vector<Hit> hits;
     const std::size_t first = samePlace ? 0 : std::size_t(row.start);
     const std::size_t count = samePlace ? table.size() / size : std::size_t(row.count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -89,14 +97,13 @@ std::vector<Hit> RowHits(const SearchOutcome &outcome, const std::string &table,
         hit.volume = ReadU16(table, at);
         if (samePlace) {
             hit.number = ReadU16(table, at + 2);
-            for (std::size_t j = 0; j < outcome.phrases.size(); ++j)
-                hit.offsets.push_back(ReadI32(table, at + 4 + 4 * j));
+            for (std::size_t j = 0; j < outcome.phrases.size() && j < MaxPhrases; ++j)
+                hit.add(ReadI32(table, at + 4 + 4 * j));
         } else {
-            hit.offsets.push_back(ReadI32(table, at + 2));
+            hit.add(ReadI32(table, at + 2));
         }
-        hits.push_back(std::move(hit));
+        take(hit);
     }
-    return hits;
 }
 
 void WriteJson(const SearchOutcome &outcome, std::ostream &out) {
@@ -122,18 +129,18 @@ void WriteJson(const SearchOutcome &outcome, std::ostream &out) {
         json.key("count").value(static_cast<long long>(row.count));
         json.key("start").value(static_cast<long long>(row.start));
         json.key("hits").beginArray();
-        for (const Hit &hit : RowHits(outcome, table, row)) {
+        ForEachRowHit(outcome, table, row, [&](const Hit &hit) {
             json.beginArray().value(hit.volume);
             if (outcome.mode == SearchMode::SamePlace) {
                 json.value(hit.number).beginArray();
-                for (std::int32_t offset : hit.offsets)
+                for (std::int32_t offset : hit.offsets())
                     json.value(offset);
                 json.endArray();
             } else {
-                json.value(hit.offsets[0]);
+                json.value(hit.offsets()[0]);
             }
             json.endArray();
-        }
+        });
         json.endArray();
         json.endObject();
     }
@@ -166,16 +173,16 @@ void WriteReport(const SearchCommand &command, const SearchOutcome &outcome, std
         out << cp874::ToUtf8(row.text) << "  (" << row.count << ")\n";
     for (const FoundRow &row : outcome.rows) {
         out << "\n== " << cp874::ToUtf8(row.text) << '\n';
-        for (const Hit &hit : RowHits(outcome, table, row)) {
+        ForEachRowHit(outcome, table, row, [&](const Hit &hit) {
             const auto text = VolumeText(request.searchFolder, collection, hit.volume);
             const auto place =
                 outcome.mode == SearchMode::SamePlace
                     ? std::optional<std::uint16_t>(std::uint16_t(hit.number))
-                    : PlaceNumberOf(request.searchFolder, collection, hit.volume, hit.offsets[0]);
+                    : PlaceNumberOf(request.searchFolder, collection, hit.volume, hit.offsets()[0]);
             out << "volume " << VolumeLabel(collection, hit.volume) << ", " << placeName << ' '
                 << (place ? std::to_string(*place) : std::string("-")) << ": "
-                << cp874::ToUtf8(LineAround(*text, hit.offsets[0])) << '\n';
-        }
+                << cp874::ToUtf8(LineAround(*text, hit.offsets()[0])) << '\n';
+        });
     }
 }
 
