@@ -6,7 +6,10 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QWidget;
 
@@ -38,6 +41,8 @@ public:
     controls::TRGNBtn *btnClose = nullptr;
     QGroupBox *gbxBookName = nullptr;
     QListWidget *lsbBookIndex = nullptr;
+    // Over the empty list when the library does not hold the collection: what it lacks.
+    QLabel *lbMissingPart = nullptr;
     controls::TRGNBtn *btnContent = nullptr;
     controls::TRGNBtn *btnOpenBook = nullptr;
 
@@ -56,6 +61,10 @@ private:
     void btnOpenBookClick();
     void lsbBookIndexKeyPress(int key);
     void fillList(const QStringList &lines);
+    // Dims the lines whose volume or book has no text in the library and marks them
+    // "ไม่มีในคลังนี้": they can be neither selected nor opened.
+    void markAbsentLines(const std::vector<bool> &present);
+    bool lineAbsent(int line) const;
     controls::TRGNBtn *collectionButton(QObject *object) const;
 
     TfrmMain *m_main;
