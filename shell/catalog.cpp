@@ -1,6 +1,5 @@
 #include "shell/catalog.h"
 
-#include "controls/listrows.h"
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "core/data/attaproc.h"
@@ -25,7 +24,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <functional>
 #include <iterator>
@@ -101,6 +102,36 @@ private:
     }
 };
 
+// The list's rows, all one height. A line the library lacks carries its mark at the right end,
+// where no long name can push it out of sight: the name is cut short before it instead.
+class CatalogLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        const QString mark = index.data(TfrmCntBook::AbsentMarkRole).toString();
+        if (mark.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        constexpr int gap = 8;
+        QStyleOptionViewItem named(option);
+        named.rect.setRight(option.rect.right() - option.fontMetrics.horizontalAdvance(mark) -
+                            2 * gap);
+        QStyledItemDelegate::paint(painter, named, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+        painter->drawText(option.rect.adjusted(0, 0, -gap, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          mark);
+        painter->restore();
+    }
+};
+
 controls::TRGNBtn *RegionButton(QWidget *parent, const QString &caption, QRect place) {
     auto *button = new controls::TRGNBtn(caption, parent);
     controls::useReaderColors(*button);
@@ -168,7 +199,7 @@ TfrmCntBook::TfrmCntBook(TfrmMain *main) : controls::SkinnedDialog(main, WindowS
     lsbBookIndex->setObjectName(QStringLiteral("lsbBookIndex"));
     lsbBookIndex->setGeometry(frame, stripTop - 239, 425, 239);
     lsbBookIndex->setFont(ThaiFont(QStringLiteral("EucrosiaUPC"), 21, true));
-    controls::SetFixedRowHeight(lsbBookIndex, ItemHeight);
+    lsbBookIndex->setItemDelegate(new CatalogLineDelegate(lsbBookIndex));
     lsbBookIndex->setUniformItemSizes(true);
     lsbBookIndex->setSelectionMode(QAbstractItemView::SingleSelection);
     lsbBookIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -262,8 +293,7 @@ void TfrmCntBook::markAbsentLines(const std::vector<bool> &present) {
         if (static_cast<std::size_t>(row) >= present.size() || present[std::size_t(row)])
             continue;
         QListWidgetItem *line = lsbBookIndex->item(row);
-        line->setText(line->text() + QStringLiteral("  (") + NotInLibraryMark() +
-                      QStringLiteral(")"));
+        line->setData(AbsentMarkRole, NotInLibraryMark());
         line->setFlags(line->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }
 }

@@ -27,6 +27,9 @@ class TfrmCntBook : public controls::SkinnedDialog {
 public:
     explicit TfrmCntBook(TfrmMain *main);
 
+    // The data of a list line whose volume or book the library lacks: the mark shown beside it.
+    static constexpr int AbsentMarkRole = Qt::UserRole + 1;
+
     int ListCollection = 0;
     bool ContentsMode = false;
     int ContentsVolume = 0;

@@ -27,8 +27,9 @@ QString PartName(parts::Part part) {
 QString NotInLibraryMark() { return QStringLiteral("ไม่มีในคลังนี้"); }
 
 QString MissingBookMessage(const QString &name) {
+    // A word joiner keeps the tool's name on one line where the sentence wraps.
     return QStringLiteral("คลังนี้ไม่มี") + name +
-           QStringLiteral(" เพิ่มได้โดยสร้างคลังด้วย palora-lib จากต้นฉบับที่มีส่วนนี้");
+           QStringLiteral(" เพิ่มได้โดยสร้างคลังด้วย palora-\u2060lib จากต้นฉบับที่มีส่วนนี้");
 }
 
 QString MissingPartMessage(parts::Part part) { return MissingBookMessage(PartName(part)); }
