@@ -1,12 +1,13 @@
 #include "shell/catalog.h"
 
-#include "controls/listrows.h"
 #include "controls/readercolors.h"
 #include "controls/trgnbtn.h"
 #include "core/data/attaproc.h"
 #include "core/data/cataloglists.h"
+#include "core/data/chantbooks.h"
 #include "core/data/dataerror.h"
 #include "core/data/libraryfolders.h"
+#include "core/data/libraryparts.h"
 #include "core/data/milinproc.h"
 #include "core/data/puttaproc.h"
 #include "core/data/saraproc.h"
@@ -14,14 +15,18 @@
 #include "core/data/wisutproc.h"
 #include "platform/thaicodec.h"
 #include "shell/mainwindow.h"
+#include "shell/missingpart.h"
 #include "shell/viewnames.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <functional>
 #include <iterator>
@@ -43,7 +48,8 @@ const QString VisuddhimaggaCaption = QStringLiteral("วิสุทธิมร
 const QString BuddhadhammaCaption = QStringLiteral("พุทธธรรม");
 
 // The list box: Return typed in it and a double click anywhere in it go to the window, and a
-// press below the last line leaves the selection alone, as a list box of the platform did.
+// press below the last line leaves the selection alone, as a list box of the platform did. A
+// line the library lacks takes no press and no double click: neither may open another line.
 class BookList : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -70,7 +76,7 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent *event) override {
-        if (!indexAt(event->position().toPoint()).isValid()) {
+        if (!enabledAt(event->position().toPoint())) {
             setFocus(Qt::MouseFocusReason);
             event->accept();
             return;
@@ -79,9 +85,50 @@ protected:
     }
 
     void mouseDoubleClickEvent(QMouseEvent *event) override {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && !(at.flags() & Qt::ItemIsEnabled)) {
+            event->accept();
+            return;
+        }
         QListWidget::mouseDoubleClickEvent(event);
         if (event->button() == Qt::LeftButton)
             doubleClicked();
+    }
+
+private:
+    bool enabledAt(QPoint point) const {
+        const QModelIndex at = indexAt(point);
+        return at.isValid() && (at.flags() & Qt::ItemIsEnabled);
+    }
+};
+
+// The list's rows, all one height. A line the library lacks carries its mark at the right end,
+// where no long name can push it out of sight: the name is cut short before it instead.
+class CatalogLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        const QString mark = index.data(TfrmCntBook::AbsentMarkRole).toString();
+        if (mark.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        constexpr int gap = 8;
+        QStyleOptionViewItem named(option);
+        named.rect.setRight(option.rect.right() - option.fontMetrics.horizontalAdvance(mark) -
+                            2 * gap);
+        QStyledItemDelegate::paint(painter, named, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+        painter->drawText(option.rect.adjusted(0, 0, -gap, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          mark);
+        painter->restore();
     }
 };
 
@@ -152,7 +199,7 @@ TfrmCntBook::TfrmCntBook(TfrmMain *main) : controls::SkinnedDialog(main, WindowS
     lsbBookIndex->setObjectName(QStringLiteral("lsbBookIndex"));
     lsbBookIndex->setGeometry(frame, stripTop - 239, 425, 239);
     lsbBookIndex->setFont(ThaiFont(QStringLiteral("EucrosiaUPC"), 21, true));
-    controls::SetFixedRowHeight(lsbBookIndex, ItemHeight);
+    lsbBookIndex->setItemDelegate(new CatalogLineDelegate(lsbBookIndex));
     lsbBookIndex->setUniformItemSizes(true);
     lsbBookIndex->setSelectionMode(QAbstractItemView::SingleSelection);
     lsbBookIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -167,6 +214,15 @@ TfrmCntBook::TfrmCntBook(TfrmMain *main) : controls::SkinnedDialog(main, WindowS
     });
     // A click on the line already selected changes no selection but is a click all the same.
     connect(lsbBookIndex, &QAbstractItemView::clicked, this, &TfrmCntBook::lsbBookIndexClick);
+
+    lbMissingPart = new QLabel(gbxBookName);
+    lbMissingPart->setObjectName(QStringLiteral("lbMissingPart"));
+    lbMissingPart->setGeometry(lsbBookIndex->geometry().adjusted(24, 0, -24, 0));
+    lbMissingPart->setFont(ThaiFont(QStringLiteral("EucrosiaUPC"), 21, true));
+    lbMissingPart->setWordWrap(true);
+    lbMissingPart->setAlignment(Qt::AlignCenter);
+    lbMissingPart->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lbMissingPart->hide();
 
     auto *strip = new QWidget(gbxBookName);
     strip->setObjectName(QStringLiteral("pnButtons"));
@@ -232,6 +288,21 @@ void TfrmCntBook::fillList(const QStringList &lines) {
     m_programSelection = false;
 }
 
+void TfrmCntBook::markAbsentLines(const std::vector<bool> &present) {
+    for (int row = 0; row < lsbBookIndex->count(); ++row) {
+        if (static_cast<std::size_t>(row) >= present.size() || present[std::size_t(row)])
+            continue;
+        QListWidgetItem *line = lsbBookIndex->item(row);
+        line->setData(AbsentMarkRole, NotInLibraryMark());
+        line->setFlags(line->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    }
+}
+
+bool TfrmCntBook::lineAbsent(int line) const {
+    const QListWidgetItem *item = lsbBookIndex->item(line);
+    return item != nullptr && !(item->flags() & Qt::ItemIsEnabled);
+}
+
 void TfrmCntBook::btnTripiListEnter(controls::TRGNBtn *button) {
     ContentsMode = false;
     btnOpenBook->setEnabled(false);
@@ -239,8 +310,16 @@ void TfrmCntBook::btnTripiListEnter(controls::TRGNBtn *button) {
     gbxBookName->setTitle(button->Caption());
     ListCollection = button->property("Tag").toInt();
     fillList({});
+    lbMissingPart->hide();
 
     const std::string root = m_main->appPathBytes();
+    if (const std::optional<parts::Part> part = PartOfCollection(ListCollection);
+        part && !parts::HasPart(root, *part)) {
+        lbMissingPart->setText(MissingPartMessage(*part));
+        lbMissingPart->show();
+        lbMissingPart->raise();
+        return;
+    }
     const std::string others = OthersFolder(root);
     std::optional<std::vector<std::string>> lines;
     const char *listFile = nullptr;
@@ -286,15 +365,32 @@ void TfrmCntBook::btnTripiListEnter(controls::TRGNBtn *button) {
         }
     }
     // The single-book and word-list loaders report a missing file by nothing: an empty list.
-    if (lines)
-        fillList(ThaiLines(*lines));
+    if (!lines)
+        return;
+    fillList(ThaiLines(*lines));
+    const int count = static_cast<int>(lines->size());
+    if (ListCollection == TipitakaCollection || ListCollection == AtthakathaCollection) {
+        markAbsentLines(parts::VolumesWithText(root,
+                                               ListCollection == TipitakaCollection
+                                                   ? canon::Collection::Tipitaka
+                                                   : canon::Collection::Atthakatha,
+                                               count));
+    } else if (ListCollection == ChantCollection) {
+        std::vector<bool> present;
+        for (int index = 0; index < count; ++index)
+            present.push_back(index >= chant::ChantBookCount || parts::HasChantText(root, index));
+        markAbsentLines(present);
+    }
 }
 
 void TfrmCntBook::btnTripiListClick() {
-    if (lsbBookIndex->count() == 0)
+    int first = 0;
+    while (first < lsbBookIndex->count() && lineAbsent(first))
+        ++first;
+    if (first == lsbBookIndex->count())
         return;
     m_programSelection = true;
-    lsbBookIndex->setCurrentRow(0);
+    lsbBookIndex->setCurrentRow(first);
     m_programSelection = false;
     lsbBookIndex->setFocus(Qt::OtherFocusReason);
 }
@@ -306,7 +402,7 @@ void TfrmCntBook::lsbBookIndexClick() {
                             ListCollection == AtthakathaCollection ||
                             ListCollection == VisuddhimaggaCollection) &&
                            !ContentsMode);
-    btnOpenBook->setEnabled(selectedLine() >= 0);
+    btnOpenBook->setEnabled(selectedLine() >= 0 && !lineAbsent(selectedLine()));
 }
 
 void TfrmCntBook::btnContentClick() {
@@ -343,7 +439,7 @@ void TfrmCntBook::btnOpenBookClick() {
                            caption != BuddhadhammaCaption && caption != VisuddhimaggaCaption;
     // With no line selected outside contents mode (Return or a double click on a list without
     // a selection) nothing is posted and the window stays open: an index of -1 is no book.
-    if (!ContentsMode && line < 0)
+    if (!ContentsMode && (line < 0 || lineAbsent(line)))
         return;
     if (plainList) {
         m_main->setRequest(MakeRequest(ListCollection, line));

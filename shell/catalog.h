@@ -6,7 +6,10 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QWidget;
 
@@ -24,6 +27,9 @@ class TfrmCntBook : public controls::SkinnedDialog {
 public:
     explicit TfrmCntBook(TfrmMain *main);
 
+    // The data of a list line whose volume or book the library lacks: the mark shown beside it.
+    static constexpr int AbsentMarkRole = Qt::UserRole + 1;
+
     int ListCollection = 0;
     bool ContentsMode = false;
     int ContentsVolume = 0;
@@ -38,6 +44,8 @@ public:
     controls::TRGNBtn *btnClose = nullptr;
     QGroupBox *gbxBookName = nullptr;
     QListWidget *lsbBookIndex = nullptr;
+    // Over the empty list when the library does not hold the collection: what it lacks.
+    QLabel *lbMissingPart = nullptr;
     controls::TRGNBtn *btnContent = nullptr;
     controls::TRGNBtn *btnOpenBook = nullptr;
 
@@ -56,6 +64,10 @@ private:
     void btnOpenBookClick();
     void lsbBookIndexKeyPress(int key);
     void fillList(const QStringList &lines);
+    // Dims the lines whose volume or book has no text in the library and marks them
+    // "ไม่มีในคลังนี้": they can be neither selected nor opened.
+    void markAbsentLines(const std::vector<bool> &present);
+    bool lineAbsent(int line) const;
     controls::TRGNBtn *collectionButton(QObject *object) const;
 
     TfrmMain *m_main;

@@ -5,11 +5,13 @@
 #include "core/data/chantbooks.h"
 #include "core/data/dataerror.h"
 #include "core/data/libraryfolders.h"
+#include "core/data/libraryparts.h"
 #include "core/search/hitbrowser.h"
 #include "core/search/searchproc.h"
 #include "platform/thaicodec.h"
 #include "platform/thaicollator.h"
 #include "shell/catalog.h"
+#include "shell/missingpart.h"
 #include "shell/readermemory.h"
 #include "shell/searchbox.h"
 #include "views/canonview.h"
@@ -52,6 +54,31 @@ QString ChantKeySuffix(int index) {
 canon::Collection CanonOf(int collection) {
     return collection == TipitakaCollection ? canon::Collection::Tipitaka
                                             : canon::Collection::Atthakatha;
+}
+
+// Ends the request with MissingPart when the library does not hold its part, or holds the part
+// without the text of the volume or chant book asked for. A volume its list does not name is
+// left to the branch, which tells the list's fault.
+void RequireHeld(const std::string &root, int collection, int index) {
+    const std::optional<parts::Part> part = PartOfCollection(collection);
+    if (!part)
+        return;
+    if (!parts::HasPart(root, *part))
+        throw MissingPart(MissingPartMessage(*part));
+    if (collection == TipitakaCollection || collection == AtthakathaCollection) {
+        const canon::Collection which = CanonOf(collection);
+        const std::vector<std::string> names = catalog::ReadList(catalog::ListPath(root, which));
+        if (static_cast<std::size_t>(index) < names.size() &&
+            !parts::HasVolumeText(root, which, index + 1))
+            throw MissingPart(MissingBookMessage(
+                platform::FromWindows874(names[static_cast<std::size_t>(index)])));
+    } else if (collection == ChantCollection) {
+        const chant::ChantBook *book = chant::ChantBookAt(index);
+        if (book != nullptr && !parts::HasChantText(root, index))
+            throw MissingPart(
+                MissingBookMessage(platform::FromWindows874(book->title)
+                                       .replace(QStringLiteral(" : "), QStringLiteral(" "))));
+    }
 }
 
 // A plain message box with one of the search's own texts.
@@ -175,6 +202,10 @@ void TfrmMain::RunRequest() {
     QString rememberedKey;
     try {
         dispatch(rememberedKey);
+    } catch (const MissingPart &missing) {
+        tellMissingPart(missing.message());
+        if (OpenBooks.isEmpty())
+            UpdateMainPage();
     } catch (const DataError &error) {
         showError(QStringLiteral("อ่านแฟ้มข้อมูลไม่ได้ (a data file cannot be read):\n") +
                       QString::fromLocal8Bit(error.path()),
@@ -199,6 +230,8 @@ ReadingWindow *TfrmMain::openQuietly(RequestCode request) {
     QString rememberedKey;
     try {
         dispatch(rememberedKey);
+    } catch (const MissingPart &) {
+        rememberedKey.clear();
     } catch (const DataError &) {
         rememberedKey.clear();
     } catch (const std::bad_alloc &) {
@@ -245,6 +278,7 @@ void TfrmMain::dispatch(QString &rememberedKey) {
         RunSearch(*this, rememberedKey);
         return;
     }
+    RequireHeld(root, collection, index);
     // Opening a book, or bringing one forward, is a jump from where the reader is.
     if (places::IsBookCollection(collection) && Request != CatalogRequest)
         jumpFrom(currentWindow());

@@ -91,16 +91,6 @@ QString PortraitPath(const QString &appPath, int screenWidth) {
     return std::prev(above)->second;
 }
 
-bool HasPreface(const QString &appPath) {
-    const QDir others(QDir(appPath).filePath(QStringLiteral("others")));
-    return others.exists(QStringLiteral("preface.txt")) ||
-           !others.entryList({QStringLiteral("somdej*.bmp")}, QDir::Files).isEmpty();
-}
-
-bool HasIntroduction(const QString &appPath) {
-    return QFile::exists(OthersPath(appPath, QStringLiteral("intro.txt")));
-}
-
 QStringList ReadTextLines(const QString &path, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -29,12 +29,6 @@ QImage TextPicture(const QStringList &lines, const QFont &font, int width);
 // nearest smaller width's (the smallest there is when none is smaller).
 QString PortraitPath(const QString &appPath, int screenWidth);
 
-// Whether the library under `appPath` has a preface (its text or a portrait) or an introduction
-// at all. A library built from text may have neither: start-up then goes on without them, while
-// a window asked for by its key still tells what it lacks.
-bool HasPreface(const QString &appPath);
-bool HasIntroduction(const QString &appPath);
-
 // The lines of a Windows-874 text file, or nothing (with the reason) when it cannot be read.
 QStringList ReadTextLines(const QString &path, QString *error);
 

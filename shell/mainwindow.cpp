@@ -4,6 +4,7 @@
 #include "controls/skinneddialog.h"
 #include "controls/textsize.h"
 #include "controls/tshowboard.h"
+#include "core/data/libraryparts.h"
 #include "platform/fontmap.h"
 #include "platform/picturelibrary.h"
 #include "platform/settings.h"
@@ -11,6 +12,7 @@
 #include "shell/bookswitch.h"
 #include "shell/greetings.h"
 #include "shell/mainmenu.h"
+#include "shell/missingpart.h"
 #include "shell/msgbox.h"
 #include "shell/readermemory.h"
 #include "shell/searchbox.h"
@@ -224,14 +226,16 @@ void TfrmMain::composeSkin() {
 void TfrmMain::Timer1Timer() {
     composeSkin();
     m_banner->move((width() - m_banner->width()) / 2, 5);
+    // A library built from text may have neither greeting: start-up goes on without them,
+    // while a window asked for by its key tells what the library lacks.
     if (platform::ShowPrefaceSetting().get()) {
-        if (HasPreface(appPath()))
+        if (parts::HasPart(appPathBytes(), parts::Part::Preface))
             ShowPreface(true);
         else
             qInfo("palora: the library has no preface to show");
     }
     if (platform::ShowIntroSetting().get()) {
-        if (HasIntroduction(appPath()))
+        if (parts::HasPart(appPathBytes(), parts::Part::Introduction))
             ShowIntro(true);
         else
             qInfo("palora: the library has no introduction to show");
@@ -329,6 +333,11 @@ void TfrmMain::showError(const QString &what, const QString &detail) {
     box.exec();
 }
 
+void TfrmMain::tellMissingPart(const QString &message) {
+    QMessageBox box(QMessageBox::Information, windowTitle(), message, QMessageBox::Ok, this);
+    box.exec();
+}
+
 namespace {
 
 // The greeting windows open over the page, in the book area, modally.
@@ -342,6 +351,14 @@ void ShowOverPage(TfrmMain &main, QDialog &window) {
 } // namespace
 
 void TfrmMain::ShowPreface(bool atStartup) {
+    if (!parts::HasPart(appPathBytes(), parts::Part::Preface)) {
+        tellMissingPart(MissingPartMessage(parts::Part::Preface));
+        if (!atStartup) {
+            BookClosed = false;
+            UpdateMainPage();
+        }
+        return;
+    }
     TfrmPreface preface(this);
     preface.ckbAlwayOpen->setChecked(platform::ShowPrefaceSetting().get());
     ShowOverPage(*this, preface);
@@ -362,6 +379,11 @@ void TfrmMain::ShowIntro(bool atStartup) {
 }
 
 void TfrmMain::ShowDonors() {
+    if (!parts::HasPart(appPathBytes(), parts::Part::Donors)) {
+        tellMissingPart(MissingPartMessage(parts::Part::Donors));
+        UpdateMainPage();
+        return;
+    }
     TfrmScroll donors(this, TfrmScroll::Mode::Donors);
     donors.ckbAlwayOpen->hide();
     donors.ShowBoard1->setInterval(50);

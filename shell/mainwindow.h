@@ -102,6 +102,8 @@ public:
     void placeInBookArea(QWidget *window) const override;
     // Shows an error of a user's action without ending the program.
     void showError(const QString &what, const QString &detail) override;
+    // Tells that the library does not hold what the user asked for (MissingPartMessage).
+    void tellMissingPart(const QString &message);
 
     // What the reading windows ask of the program.
     std::string libraryFolder() const override { return appPathBytes(); }

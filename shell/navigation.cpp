@@ -2,6 +2,9 @@
 // in their windows or in their books opened anew), and a word looked up in the encyclopedia.
 #include "shell/mainwindow.h"
 
+#include "core/data/libraryparts.h"
+#include "shell/missingpart.h"
+
 #include "views/saraview.h"
 #include "views/searchresults.h"
 
@@ -18,6 +21,11 @@ std::optional<places::Place> PlaceOf(const ReadingWindow *window) {
 } // namespace
 
 void TfrmMain::lookUp(const QString &word) {
+    // Asked from a reading window's menu, the answer goes where the reader's eye already is.
+    if (!parts::HasPart(appPathBytes(), parts::Part::Encyclopedia)) {
+        m_status->setText(MissingPartMessage(parts::Part::Encyclopedia));
+        return;
+    }
     // The encyclopedia keeps its headword while it comes forward; the lookup then moves it.
     const int open = OpenBooks.indexOf(views::EncyclopediaKey);
     const auto *shown = qobject_cast<views::TfrmSara *>(OpenBooks.windowAt(open));

@@ -7,6 +7,7 @@
 #include "controls/trgnbtn.h"
 #include "platform/fontmap.h"
 #include "shell/mainwindow.h"
+#include "shell/missingpart.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/tempdir.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -801,6 +803,87 @@ TEST_F(CatalogWindow, AMissingContentsOrWordListLeavesTheListEmptyWithoutAMessag
     }
     EXPECT_EQ(boxes.texts, QStringList());
     EXPECT_TRUE(catalog->isVisible());
+}
+
+// A volume or chant book whose place holds no text is dimmed and marked; it can be neither
+// selected nor opened, by click, double click (which would open the line selected before), arrow
+// key or Return, while the lines around it open as before.
+TEST_F(CatalogWindow, ALineWithoutTextIsDimmedMarkedAndNeverOpened) {
+    writer::Library library = CatalogLibrary();
+    library.tipitaka[0].text.clear();
+    library.chants[1].text.clear();
+    writeLibrary(library);
+    const struct {
+        ButtonOf button;
+        int collection;
+        QStringList names;
+        int absent;
+        int first; // the line the collection's button selects
+    } cases[] = {
+        {&TfrmCntBook::btnTripiList, TipitakaCollection, TipitakaNames, 0, 1},
+        {&TfrmCntBook::btnReadMine, ChantCollection, ChantNames, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.collection);
+        openCatalog();
+        click(c.button);
+        EXPECT_EQ(lines(), c.names);
+        for (int row = 0; row < catalog->lsbBookIndex->count(); ++row) {
+            const QListWidgetItem *line = catalog->lsbBookIndex->item(row);
+            EXPECT_EQ(line->data(TfrmCntBook::AbsentMarkRole).toString(),
+                      row == c.absent ? U("ไม่มีในคลังนี้") : QString())
+                << row;
+            EXPECT_EQ(line->flags().testFlag(Qt::ItemIsEnabled), row != c.absent) << row;
+        }
+        EXPECT_EQ(catalog->selectedLine(), c.first);
+        clickLine(c.absent);
+        EXPECT_EQ(catalog->selectedLine(), c.first);
+        doubleClickAt(linePoint(c.absent));
+        EXPECT_TRUE(catalog->isVisible());
+        type(c.absent < c.first ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_NE(catalog->selectedLine(), c.absent);
+        clickLine(c.first);
+        type(Qt::Key_Return);
+        EXPECT_TRUE(closedWith(QDialog::Accepted));
+        EXPECT_EQ(main().request(), MakeRequest(c.collection, c.first));
+    }
+}
+
+// A collection none of whose files are in the library says what is missing over its empty
+// list, without a message box, and the next collection shows its lines again.
+TEST_F(CatalogWindow, ACollectionTheLibraryLacksSaysWhatIsMissingOverTheList) {
+    writer::Library library = CatalogLibrary();
+    library.atthakatha.clear();
+    library.atthakathaLinks.clear();
+    library.milindapanha.reset();
+    library.encyclopedia.reset();
+    library.chants.clear();
+    writeLibrary(library);
+    MessageBoxes boxes;
+    openCatalog();
+    const struct {
+        ButtonOf button;
+        parts::Part part;
+    } cases[] = {
+        {&TfrmCntBook::btnAttaList, parts::Part::Atthakatha},
+        {&TfrmCntBook::btnMilinList, parts::Part::Milindapanha},
+        {&TfrmCntBook::btnSara, parts::Part::Encyclopedia},
+        {&TfrmCntBook::btnReadMine, parts::Part::ChantBooks},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((catalog->*c.button)->Caption().toStdString());
+        click(c.button);
+        Settle();
+        EXPECT_TRUE(catalog->lbMissingPart->isVisible());
+        EXPECT_EQ(catalog->lbMissingPart->text(), MissingPartMessage(c.part));
+        EXPECT_EQ(lines(), QStringList());
+        EXPECT_EQ(focused(), catalog->*c.button);
+        expectStripDisabled();
+        click(&TfrmCntBook::btnWisutList);
+        EXPECT_FALSE(catalog->lbMissingPart->isVisible());
+        EXPECT_EQ(lines(), VisuddhimaggaHeadings);
+    }
+    EXPECT_EQ(boxes.texts, QStringList());
 }
 
 // The catalog request shows the window modally and leaves Request as the window left it.

@@ -431,13 +431,10 @@ TEST_F(SaraView, MissingOrDamagedFilesLeaveTheArticleAsItWas) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     };
     const Case cases[] = {
-        {"no files",
-         [](const fs::path &others) {
-             for (const char *file :
-                  {saraproc::WordListFile, saraproc::IndexFile, saraproc::ArticleFile})
-                 fs::remove(others / file);
-         },
-         0},
+        // With none of its files the library lacks the encyclopedia, which is told instead of
+        // opening a view (tests/shell/missingparts_test.cpp).
+        {"no word list",
+         [](const fs::path &others) { fs::remove(others / saraproc::WordListFile); }, 0},
         {"no articles", [](const fs::path &others) { fs::remove(others / saraproc::ArticleFile); },
          9},
         {"an index of garbage",
