@@ -28,6 +28,15 @@ void SetFixedRowHeight(QAbstractItemView *view, int height) {
     view->setItemDelegate(new FixedRowDelegate(height, view));
 }
 
+void SelectTheCurrentRow(QListWidget *list) {
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [list](int row) {
+        const QListWidgetItem *line = list->item(row);
+        if (line == nullptr || line->isSelected() || !(line->flags() & Qt::ItemIsSelectable))
+            return;
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    });
+}
+
 QVariant ThaiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImPreferredLanguage)
         return QLocale(QLocale::Thai, QLocale::Thailand).name();

@@ -13,6 +13,10 @@ namespace palora::controls {
 // Gives every row of `view` the same height, whatever its font asks for.
 void SetFixedRowHeight(QAbstractItemView *view, int height);
 
+// A list gives a current row to the first line when it takes the focus, and draws it as
+// highlighted; this makes that row the selected one as well, so that what looks chosen is.
+void SelectTheCurrentRow(QListWidget *list);
+
 // A one-line box that tells input methods it expects Thai. There is no portable way to switch
 // the keyboard itself, so it takes whatever the input method delivers.
 class ThaiLineEdit : public QLineEdit {

@@ -41,7 +41,7 @@ void TShowBoard::setActive(bool active) {
     if (active == Active())
         return;
     if (!active) {
-        m_timer.reset(); // the positions stay where they are
+        m_timer.reset(); // the picture stays where it is
         return;
     }
     m_timer = std::make_unique<QTimer>();
@@ -50,39 +50,36 @@ void TShowBoard::setActive(bool active) {
     if (m_picture.isNull())
         m_picture = Placeholder();
     m_pictureHeight = m_picture.height();
-    m_rolling = 0;
-    m_sliding = height() + m_pictureHeight;
+    // Readable from the start: a picture taller than the board shows its top, a shorter one
+    // stands in the middle.
+    m_firstRow = m_pictureHeight >= height() ? 0 : -(height() - m_pictureHeight) / 2;
+    render();
     m_timer->start();
 }
 
 void TShowBoard::tick() {
+    // Up, the way text reads; once over the top it comes in again from the bottom.
+    ++m_firstRow;
+    if (m_firstRow >= m_pictureHeight)
+        m_firstRow = 1 - height();
+    render();
+}
+
+void TShowBoard::render() {
     const int boardHeight = height();
     const int boardWidth = width();
     if (m_surface.size() != size())
         m_surface = QImage(std::max(1, boardWidth), std::max(1, boardHeight), QImage::Format_RGB32);
     m_surface.fill(m_color);
-
-    if (m_rolling > m_pictureHeight + boardHeight)
-        m_rolling = 0;
-    int firstRow = 0; // the picture row shown on the board's top row
-    if (m_pictureHeight < boardHeight) {
-        if (m_sliding < -m_pictureHeight)
-            m_sliding = boardHeight + m_pictureHeight;
-        firstRow = m_sliding;
-    } else {
-        firstRow = m_rolling - boardHeight;
-    }
-    // Board row y shows picture row y + firstRow; rows outside the picture keep the colour.
+    // Board row y shows picture row y + m_firstRow; rows outside the picture keep the colour.
     const int columns = std::min(boardWidth, m_picture.width());
     for (int y = 0; y < boardHeight; ++y) {
-        const int source = y + firstRow;
+        const int source = y + m_firstRow;
         if (source < 0 || source >= m_picture.height() || columns <= 0)
             continue;
         std::memcpy(m_surface.scanLine(y), m_picture.constScanLine(source),
                     static_cast<std::size_t>(columns) * 4);
     }
-    ++m_rolling;
-    --m_sliding;
     update();
 }
 

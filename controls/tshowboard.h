@@ -1,5 +1,6 @@
-// TShowBoard: moves one picture through its area a pixel a tick, like a credit roll. The owner
-// hands it a picture, sets the interval and switches it on.
+// TShowBoard: moves one picture up through its area a pixel a tick, like a credit roll, shown
+// from the moment it is switched on. The owner hands it a picture, sets the interval and switches
+// it on.
 #pragma once
 
 #include <QColor>
@@ -40,15 +41,15 @@ protected:
 
 private:
     QImage Placeholder() const;
+    void render();
 
     QImage m_picture;
     QImage m_surface;
     std::unique_ptr<QTimer> m_timer;
     int m_interval = 1000;
     QColor m_color;
-    int m_pictureHeight = 0; // P, taken when switched on
-    int m_rolling = 0;       // c
-    int m_sliding = 0;       // s
+    int m_pictureHeight = 0; // taken when switched on
+    int m_firstRow = 0;      // the picture row on the board's top row (negative: below it)
 };
 
 } // namespace palora::controls

@@ -175,7 +175,6 @@ void RunSearch(TfrmMain &main, QString &rememberedKey) {
         view->PartnerIndex = -1;
         newView.release()->show();
         QApplication::processEvents();
-        panel->VolumeShown = false;
         main.setCurrentBook(main.openBooks().add(views::SearchResultsKey, view));
     } else {
         main.setCurrentBook(main.openBooks().indexOf(views::SearchResultsKey));
@@ -183,7 +182,6 @@ void RunSearch(TfrmMain &main, QString &rememberedKey) {
         view->raise();
         panel->showAfresh();
         QApplication::processEvents();
-        panel->VolumeShown = false;
     }
     rememberedKey = views::SearchResultsKey;
     if (!cutMessage.empty())

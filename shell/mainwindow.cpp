@@ -254,7 +254,7 @@ void TfrmMain::UpdateMainPage() {
     if (BookClosed && !OpenBooks.isEmpty()) {
         int survivor = OpenBooks.count() - 1;
         if (ClosedPartner != -1)
-            survivor = CurrentBook == ClosedPartner ? ClosedPartner : ClosedPartner - 1;
+            survivor = ClosedPartner;
         CurrentBook = survivor;
         if (ReadingWindow *window = OpenBooks.windowAt(CurrentBook)) {
             window->hide();
@@ -407,9 +407,13 @@ void TfrmMain::showOpenBooks(ReadingWindow *owner, bool sortFirst) {
 }
 
 void TfrmMain::bookClosing(ReadingWindow *window) {
-    ClosedPartner = window->PartnerIndex;
+    // The partner's index once the closing window has left the list: any book of a pair may
+    // close, not only the current one.
+    const int closing = OpenBooks.indexOf(window->BookKey);
+    const int partner = window->PartnerIndex;
+    ClosedPartner = partner >= 0 && closing >= 0 && partner > closing ? partner - 1 : partner;
     BookClosed = true;
-    OpenBooks.removeAt(OpenBooks.indexOf(window->BookKey));
+    OpenBooks.removeAt(closing);
     UpdateMainPage();
     SearchText.clear();
     rememberChange();
@@ -456,9 +460,29 @@ void TfrmMain::ShowSearchBox() {
     UpdateMainPage();
 }
 
+void TfrmMain::followReader(QWidget *widget) {
+    if (widget->window() != this)
+        return;
+    for (QWidget *at = widget; at != nullptr && at != this; at = at->parentWidget()) {
+        if (auto *reading = qobject_cast<ReadingWindow *>(at)) {
+            const int index = OpenBooks.indexOf(reading->BookKey);
+            if (index >= 0 && OpenBooks.windowAt(index) == reading && index != CurrentBook) {
+                CurrentBook = index;
+                rememberChange();
+            }
+            return;
+        }
+    }
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::StatusTip: AppHint(static_cast<QStatusTipEvent *>(event)->tip()); break;
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            followReader(widget);
+        break;
     case QEvent::KeyPress: {
         // The main window previews the keys of every control inside it; modal windows over it
         // handle their own. A key goes first to the focus widget and then, when the widget

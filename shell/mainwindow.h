@@ -170,6 +170,8 @@ private:
     void Timer1Timer();
     void Timer2Timer();
     void AppHint(const QString &hint);
+    // The book a click or the focus went into becomes the current book: the keys act on it.
+    void followReader(QWidget *widget);
     bool isKeyActedOn(const QKeyEvent *key) const;
     void layOut();
     void composeSkin();

@@ -33,6 +33,7 @@
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QToolTip>
@@ -238,6 +239,23 @@ bool TfrmBodyHCNT::searchResultsShown() const {
 void TfrmBodyHCNT::btnShowSearchResultClick() {
     if (pnSearchResult != nullptr)
         pnSearchResult->ToggleResults();
+}
+
+int TfrmBodyHCNT::roomForResults() const {
+    constexpr int TextLinesKept = 3;
+    const int scrollBar = reBody->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0
+                              : reBody->horizontalScrollBar()->sizeHint().height();
+    const int text =
+        reBody->fontMetrics().lineSpacing() * TextLinesKept + 2 * reBody->frameWidth() + scrollBar;
+    const int splitter = splSearch != nullptr ? splSearch->height() : 0;
+    return height() - m_panel1->height() - m_stbar->height() - splitter - text;
+}
+
+void TfrmBodyHCNT::resizeEvent(QResizeEvent *event) {
+    ReadingWindow::resizeEvent(event);
+    if (pnSearchResult != nullptr)
+        pnSearchResult->fitHeight();
 }
 
 std::string TfrmBodyHCNT::bibleFolder() const { return BibleFolder(host().libraryFolder()); }

@@ -80,6 +80,8 @@ public:
     void makeSearchResultsView();
     bool searchResultsShown() const;
     void btnShowSearchResultClick();
+    // The height the results panel may take and leave the title and a few lines of text.
+    int roomForResults() const;
 
     void pressBookSwitch() override;
     void pressPrint() override;
@@ -130,6 +132,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextBlock>
 
 namespace palora::views {
@@ -19,6 +20,21 @@ const QChar EnDash(0x2013);
 // "๑๒" or "๑๒–๑๓".
 QString NumberRange(int first, int last) {
     return first == last ? ThaiNumber(first) : ThaiNumber(first) + EnDash + ThaiNumber(last);
+}
+
+// The collection and the volume before the book's name, each left out where the name says it
+// already ("อรรถกถา เล่ม ๒", "พระวินัยปิฎก เล่ม ๑ ปาราชิกปาฬิ").
+QString VolumeAndName(const QString &collectionName, int volume, const QString &name) {
+    QStringList words;
+    if (!name.startsWith(collectionName))
+        words << collectionName;
+    const QRegularExpression namesVolume(
+        QStringLiteral("เล่ม\\s*(%1|%2)(?![0-9๐-๙])").arg(ThaiNumber(volume)).arg(volume));
+    if (!name.contains(namesVolume))
+        words << QStringLiteral("เล่ม ") + ThaiNumber(volume);
+    if (!name.isEmpty())
+        words << name;
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -37,11 +53,10 @@ QString CanonCitation(const ShownBook &book, int collection, const QString &name
             firstItem == 0
                 ? QString()
                 : QStringLiteral(" ข้อ ") + NumberRange(firstItem, std::max(firstItem, lastItem));
-        return QStringLiteral("พระไตรปิฎก เล่ม %1 %2").arg(ThaiNumber(book.volume), name) + pages +
-               items;
+        return VolumeAndName(QStringLiteral("พระไตรปิฎก"), book.volume, name) + pages + items;
     }
     case AtthakathaCollection:
-        return QStringLiteral("อรรถกถา เล่ม %1 %2").arg(ThaiNumber(book.volume), name) + pages;
+        return VolumeAndName(QStringLiteral("อรรถกถา"), book.volume, name) + pages;
     default: return name + pages;
     }
 }

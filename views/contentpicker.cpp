@@ -47,6 +47,7 @@ TfrmContent::TfrmContent(QWidget *owner, int *chosenHeading)
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    controls::SelectTheCurrentRow(ListBox1);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TfrmContent::ListBox1Click);
 
     btnOpen = new controls::TRGNBtn(QStringLiteral("เปิด"), this);

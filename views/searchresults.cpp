@@ -78,7 +78,8 @@ void SetCell(QTableWidget *grid, int row, int column, const QString &text, bool 
 
 } // namespace
 
-PanelSplitter::PanelSplitter(QWidget *panel, QWidget *parent) : QWidget(parent), m_panel(panel) {
+PanelSplitter::PanelSplitter(SearchResultsPanel *panel, QWidget *parent)
+    : QWidget(parent), m_panel(panel) {
     setFixedHeight(4);
     setCursor(Qt::SizeVerCursor);
     Paint(this, TitleBackground);
@@ -95,7 +96,7 @@ void PanelSplitter::mouseMoveEvent(QMouseEvent *event) {
     if (m_pressY < 0)
         return;
     const int height = m_pressHeight + event->globalPosition().toPoint().y() - m_pressY;
-    m_panel->setFixedHeight(std::max(TopHeight + BottomHeight, height));
+    m_panel->setGridsHeight(std::max(TopHeight + BottomHeight, height));
 }
 
 void PanelSplitter::mouseReleaseEvent(QMouseEvent *) { m_pressY = -1; }
@@ -392,12 +393,16 @@ void SearchResultsPanel::selectHit(std::int32_t offset) {
 }
 
 void SearchResultsPanel::ShowHit(Sender sender) {
-    const int chosen = cbxWords->currentIndex();
-    if (chosen < 0 || !m_browser)
+    if (cbxWords->currentIndex() < 0 || !m_browser)
         return;
-    const std::int64_t count = placeCount();
     // Where the reader was, before a volume is loaded over it.
     m_host->jumpFrom(m_view);
+    showChosenPlace(sender, true);
+}
+
+void SearchResultsPanel::showChosenPlace(Sender sender, bool feedSearchText) {
+    const int chosen = cbxWords->currentIndex();
+    const std::int64_t count = placeCount();
     m_browser->SetCurrentPlace(cbxWords->currentText().toInt());
     HitInPlace = sender == Sender::Prev ? int(count) : 1;
     stAllFound->setText(QStringLiteral("มีจำนวน %1 ตำแหน่ง").arg(count));
@@ -436,9 +441,12 @@ void SearchResultsPanel::ShowHit(Sender sender) {
         text->ScrollToLine(text->lineOfByte(std::size_t(*offset)));
         QApplication::processEvents();
     }
-    m_view->selectionHandlerAttached = true;
+    m_view->selectionHandlerAttached = feedSearchText;
     if (offset)
         text->selectBytes(std::size_t(*offset), std::size_t(m_browser->SelectionLength()));
+    m_view->selectionHandlerAttached = true;
+    if (offset && !feedSearchText)
+        m_view->btnCopyText->setEnabled(true);
     text->setFocus();
     for (QLabel *number :
          {static_cast<QLabel *>(m_view->stPage), static_cast<QLabel *>(m_view->stNum)}) {
@@ -516,12 +524,18 @@ void SearchResultsPanel::ToggleResults() {
     stgWhereFound->setVisible(visible);
     setToggleLook(visible);
     m_view->splSearch->setEnabled(visible);
-    if (visible) {
-        setFixedHeight(ResultPanelHeight);
-    } else {
-        ResultPanelHeight = height();
-        setFixedHeight(pnSearchTop->height() + pnBottom->height());
-    }
+    fitHeight();
+}
+
+void SearchResultsPanel::setGridsHeight(int height) {
+    ResultPanelHeight = height;
+    fitHeight();
+}
+
+void SearchResultsPanel::fitHeight() {
+    const int least = TopHeight + BottomHeight;
+    const int wanted = stgWordFound->isHidden() ? least : ResultPanelHeight;
+    setFixedHeight(std::max(least, std::min(wanted, m_view->roomForResults())));
 }
 
 void SearchResultsPanel::showAfresh() {
@@ -530,10 +544,16 @@ void SearchResultsPanel::showAfresh() {
 }
 
 void SearchResultsPanel::formShow() {
-    if (CurrentVolume() >= 1)
-        loadCurrentVolume();
     for (controls::TRGNBtn *button : {btnPrev, btnNext})
         button->setEnabled(false);
+    // The first volume opens at its first place with every hit marked, so that the hit keys and
+    // the number boxes work at once; the search is the jump, and the query stays the search text.
+    if (m_browser && cbxWords->count() > 0 && !VolumeShown) {
+        cbxWords->setCurrentIndex(0);
+        showChosenPlace(Sender::None, false);
+    } else if (CurrentVolume() >= 1) {
+        loadCurrentVolume();
+    }
     btnPrev->setCaption(platform::FromWingdings(QString(QChar(0xE7))));
     btnNext->setCaption(platform::FromWingdings(QString(QChar(0xE8))));
     if (!isHidden() && !stgWhereFound->isHidden()) {

@@ -29,6 +29,7 @@ namespace palora::views {
 class ReaderHost;
 
 class TfrmBodyHCNT;
+class SearchResultsPanel;
 
 inline const QString SearchResultsKey = QStringLiteral("ผลจากการค้นหา");
 
@@ -37,7 +38,7 @@ class PanelSplitter : public QWidget {
     Q_OBJECT
 
 public:
-    PanelSplitter(QWidget *panel, QWidget *parent);
+    PanelSplitter(SearchResultsPanel *panel, QWidget *parent);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -45,7 +46,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QWidget *m_panel;
+    SearchResultsPanel *m_panel;
     int m_pressY = -1;
     int m_pressHeight = 0;
 };
@@ -79,6 +80,11 @@ public:
     void NextClick();
     void PreviousClick();
     void ToggleResults();
+    // The height the grids were given (dragged); the panel takes it as far as the view has room.
+    void setGridsHeight(int height);
+    // The panel's height for the view's: a short view (half of a split page) keeps its title
+    // and a few lines of text below the panel.
+    void fitHeight();
     void stgWordFoundSelect(int gridRow);  // r >= 1
     void stgWhereFoundSelect(int gridRow); // r >= 1
     // Enter or a double click in stgWhereFound.
@@ -117,6 +123,9 @@ protected:
 
 private:
     void pnBottomResize();
+    // ShowHit without recording a jump; `feedSearchText` lets the selected hit become the text
+    // of the next search.
+    void showChosenPlace(Sender sender, bool feedSearchText);
     void fillWhereFound(const std::vector<searchproc::VolumeTally> &tally);
     void fillPlaces(const std::vector<searchproc::PlaceTally> &tally);
     void emptyText();

@@ -41,35 +41,28 @@ void Ticks(TShowBoard &board, int count) {
         board.tick();
 }
 
-TEST(ShowBoard, TallPictureRisesFromTheBottomAndStartsOver) {
-    auto board = MakeBoard(600);
-    Ticks(*board, 1);
-    EXPECT_EQ(RowShown(*board, 0), -1) << "the first tick shows nothing";
-    EXPECT_EQ(RowShown(*board, 399), -1);
-    Ticks(*board, 1);
-    EXPECT_EQ(RowShown(*board, 399), 0) << "the second tick shows the top row at the bottom";
-    Ticks(*board, 399);
-    EXPECT_EQ(RowShown(*board, 0), 0) << "the 401st tick shows the top row at the top";
-    EXPECT_EQ(RowShown(*board, 399), 399);
-    Ticks(*board, 600);
-    EXPECT_EQ(RowShown(*board, 0), -1) << "the 1001st tick shows nothing again";
-    Ticks(*board, 1);
-    EXPECT_EQ(RowShown(*board, 0), -1) << "the 1002nd starts over";
-    Ticks(*board, 1);
-    EXPECT_EQ(RowShown(*board, 399), 0);
-}
-
-TEST(ShowBoard, ShortPictureMovesDownFromAboveTheTop) {
-    auto board = MakeBoard(100);
-    // s starts at 500: the picture stands far below the board until s falls under 100.
-    Ticks(*board, 402);
-    EXPECT_EQ(RowShown(*board, 0), 99) << "the bottom row enters at the top";
-    Ticks(*board, 99);
-    EXPECT_EQ(RowShown(*board, 0), 0);
-    Ticks(*board, 10);
-    EXPECT_EQ(RowShown(*board, 0), -1);
-    EXPECT_EQ(RowShown(*board, 10), 0) << "and moves down";
-    EXPECT_EQ(RowShown(*board, 109), 99);
+// The text reads as soon as the board is on (no tick yet) and rises; once over the top it comes
+// in again from the bottom. A tall picture starts at its top, a short one in the middle.
+TEST(ShowBoard, APictureShowsAtOnceAndRisesAndStartsOverFromTheBottom) {
+    const struct {
+        int pictureHeight;
+        int startRow; // the board row that shows picture row 0 before any tick
+    } cases[] = {{600, 0}, {400, 0}, {100, 150}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pictureHeight);
+        auto board = MakeBoard(c.pictureHeight);
+        EXPECT_EQ(RowShown(*board, c.startRow), 0) << "shown at once";
+        EXPECT_EQ(RowShown(*board, c.startRow + 9), 9);
+        Ticks(*board, 10);
+        EXPECT_EQ(RowShown(*board, c.startRow), 10) << "risen ten rows";
+        Ticks(*board, c.pictureHeight - 1 + c.startRow - 10);
+        EXPECT_EQ(RowShown(*board, 0), c.pictureHeight - 1) << "the last row at the top";
+        Ticks(*board, 1);
+        EXPECT_EQ(RowShown(*board, 0), -1) << "gone over the top";
+        EXPECT_EQ(RowShown(*board, 399), 0) << "and the top row comes in at the bottom";
+        Ticks(*board, 399);
+        EXPECT_EQ(RowShown(*board, 0), 0);
+    }
 }
 
 TEST(ShowBoard, WithoutAPictureItShowsNoBitmap) {
@@ -77,11 +70,10 @@ TEST(ShowBoard, WithoutAPictureItShowsNoBitmap) {
     board.resize(200, 400);
     board.setColor(Board);
     board.setActive(true);
-    // The 140-row placeholder is shorter than the board: it has moved down to the top by then.
-    Ticks(board, 545);
+    // The 140-row placeholder is shorter than the board: it stands in the middle at once.
     const QImage &surface = board.surface();
     bool drawn = false;
-    for (int y = 0; y < 140 && !drawn; ++y)
+    for (int y = 130; y < 270 && !drawn; ++y)
         for (int x = 0; x < 200 && !drawn; ++x)
             drawn = QColor(surface.pixel(x, y)) != Board;
     EXPECT_TRUE(drawn) << "the placeholder's text is on the board";

@@ -5,6 +5,7 @@
 #include "shell/addbookmark.h"
 #include "shell/bookmarkfile.h"
 #include "shell/bookmarkswindow.h"
+#include "shell/bookswitch.h"
 #include "shell/catalog.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
@@ -162,36 +163,48 @@ TEST(KeyboardOnTheRealWindow, AKeyActsOnceWhereverTheFocusIs) {
     }
 }
 
-// Of two books side by side, F10 closes the upper one; the one that stays takes the keys at
-// once (Page Down scrolls it, with no click or Tab first).
-TEST(KeyboardOnTheRealWindow, AfterF10TheBookThatStaysTakesTheKeys) {
-    test::ShellFixture fixture;
-    TfrmMain *m = fixture.main();
-    fixture.openBook(MakeRequest(TipitakaCollection, 0));
-    fixture.openBook(MakeRequest(TipitakaCollection, 1));
-    QTest::qWait(200);
-    ASSERT_EQ(m->openBooks().count(), 2);
-    ReadingWindow *upper = m->openBooks().windowAt(0);
-    ReadingWindow *lower = m->openBooks().windowAt(1);
-    upper->PartnerIndex = 1;
-    lower->PartnerIndex = 0;
-    const QRect area = m->bookArea();
-    upper->setGeometry(area.x(), area.y(), area.width(), area.height() / 2);
-    lower->setGeometry(area.x(), area.y() + area.height() / 2, area.width(), area.height() / 2);
-    upper->show();
-    m->setCurrentBook(0); // a pair stands under its lower index, the upper window
-    QTest::mouseClick(qobject_cast<views::TfrmBodyHCNT *>(upper)->reBody->viewport(),
-                      Qt::LeftButton, {}, QPoint(40, 20));
-    test::PressKey(m, Qt::Key_F10);
-    ASSERT_EQ(m->openBooks().count(), 1);
-    auto *survivor = qobject_cast<views::TfrmBodyHCNT *>(m->openBooks().windowAt(0));
-    ASSERT_NE(survivor, nullptr);
-    EXPECT_EQ(m->currentBook(), 0);
-    ASSERT_EQ(survivor->reBody->FirstRow(), 0);
-    EXPECT_EQ(m->focusWidget(), survivor->reBody);
-    test::PressKey(m, Qt::Key_PageDown);
-    QTest::qWait(50);
-    EXPECT_GT(survivor->reBody->FirstRow(), 0);
+// Of two books side by side, the keys act on the one clicked into: F3 shows its contents, F10
+// closes it, and the one that stays takes the keys at once (Page Down scrolls it, with no click
+// or Tab first).
+TEST(KeyboardOnTheRealWindow, InASplitPairTheKeysActOnTheBookClicked) {
+    for (const int clicked : {0, 1}) {
+        SCOPED_TRACE(clicked == 0 ? "upper" : "lower");
+        test::ShellFixture fixture;
+        TfrmMain *m = fixture.main();
+        fixture.openBook(MakeRequest(TipitakaCollection, 0));
+        fixture.openBook(MakeRequest(TipitakaCollection, 1));
+        QTest::qWait(200);
+        ASSERT_EQ(m->openBooks().count(), 2);
+        const QString stays = m->openBooks().at(1 - clicked).key;
+        ShowTogether(m, 0, 1);
+        auto *book = qobject_cast<views::TfrmBodyHCNT *>(m->openBooks().windowAt(clicked));
+        ASSERT_NE(book, nullptr);
+        QTest::mouseClick(book->reBody->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+        EXPECT_EQ(m->currentBook(), clicked);
+
+        QString contentsOf;
+        ModalScript script;
+        script.then<views::TfrmContent>([&](views::TfrmContent *picker) {
+            contentsOf = picker->Label1->text();
+            picker->reject();
+        });
+        QTimer::singleShot(0, [&] { test::PressKey(m, Qt::Key_F3); });
+        EXPECT_TRUE(script.runUntil([&] { return !contentsOf.isEmpty(); }));
+        EXPECT_EQ(contentsOf, QStringLiteral("สารบัญ ") + book->lbBookName->text());
+
+        test::PressKey(m, Qt::Key_F10);
+        ASSERT_EQ(m->openBooks().count(), 1);
+        EXPECT_EQ(m->openBooks().at(0).key, stays);
+        auto *survivor = qobject_cast<views::TfrmBodyHCNT *>(m->openBooks().windowAt(0));
+        ASSERT_NE(survivor, nullptr);
+        EXPECT_EQ(m->currentBook(), 0);
+        EXPECT_EQ(survivor->geometry(), m->bookArea());
+        ASSERT_EQ(survivor->reBody->FirstRow(), 0);
+        EXPECT_EQ(m->focusWidget(), survivor->reBody);
+        test::PressKey(m, Qt::Key_PageDown);
+        QTest::qWait(50);
+        EXPECT_GT(survivor->reBody->FirstRow(), 0);
+    }
 }
 
 // The reader's own keys beyond the function keys, pressed on the real window once each, after a

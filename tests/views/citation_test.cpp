@@ -34,22 +34,22 @@ TEST(Citation, TheSelectionIsCopiedWithTheItemsAndPagesItSpans) {
          MakeRequest(TipitakaCollection, 0),
          {12, 0, 14, 4},
          "บรรทัด 12\nบรรทัด 13\nบรรท",
-         "พระไตรปิฎก เล่ม ๑ พระวินัยปิฎก เล่ม ๑ หน้า ๑ ข้อ ๒"},
+         "พระไตรปิฎก พระวินัยปิฎก เล่ม ๑ หน้า ๑ ข้อ ๒"},
         {"across items and pages, up to a line's start",
          MakeRequest(TipitakaCollection, 0),
          {35, 0, 25, 7},
          nullptr,
-         "พระไตรปิฎก เล่ม ๑ พระวินัยปิฎก เล่ม ๑ หน้า ๑–๒ ข้อ ๓–๔"},
+         "พระไตรปิฎก พระวินัยปิฎก เล่ม ๑ หน้า ๑–๒ ข้อ ๓–๔"},
         {"on a commentary page",
          MakeRequest(AtthakathaCollection, 1),
          {30, 2, 31, 9},
          "รทัด 30\nบรรทัด 31",
-         "อรรถกถา เล่ม ๒ อรรถกถา เล่ม ๒ หน้า ๑"},
+         "อรรถกถา เล่ม ๒ หน้า ๑"},
         {"across commentary pages",
          MakeRequest(AtthakathaCollection, 0),
          {20, 0, 30, 3},
          nullptr,
-         "อรรถกถา เล่ม ๑ อรรถกถา เล่ม ๑ หน้า ๑–๒"},
+         "อรรถกถา เล่ม ๑ หน้า ๑–๒"},
         {"a page of a single book",
          MakeRequest(VisuddhimaggaCollection, 0),
          {25, 0, 25, 7},
@@ -104,7 +104,28 @@ TEST(Citation, WithoutASelectionNothingIsCopiedAndTheMenuItemIsOff) {
     EXPECT_TRUE(view->pimCopyWithReference->isEnabled());
     view->pimCopyWithReference->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(
-        U("พระไตรปิฎก เล่ม ๑ พระวินัยปิฎก เล่ม ๑ หน้า ๑–๔ ข้อ ๑–๑๒")));
+        U("พระไตรปิฎก พระวินัยปิฎก เล่ม ๑ หน้า ๑–๔ ข้อ ๑–๑๒")));
+}
+
+// The collection and the volume are said once, whether the book's name says them or not.
+TEST(Citation, TheVolumeIsNamedOnce) {
+    const struct {
+        int collection;
+        const char *name;
+        const char *citation;
+    } cases[] = {
+        {TipitakaCollection, "พระวินัยปิฎก เล่ม ๑ ปาราชิกปาฬิ",
+         "พระไตรปิฎก พระวินัยปิฎก เล่ม ๑ ปาราชิกปาฬิ หน้า ๑ ข้อ ๑"},
+        {TipitakaCollection, "มหาวิภังค์", "พระไตรปิฎก เล่ม ๑ มหาวิภังค์ หน้า ๑ ข้อ ๑"},
+        {TipitakaCollection, "พระวินัยปิฎก เล่ม ๑๑", "พระไตรปิฎก เล่ม ๑ พระวินัยปิฎก เล่ม ๑๑ หน้า ๑ ข้อ ๑"},
+        {TipitakaCollection, "เล่ม 1 ปาราชิก", "พระไตรปิฎก เล่ม 1 ปาราชิก หน้า ๑ ข้อ ๑"},
+        {AtthakathaCollection, "อรรถกถา เล่ม ๑", "อรรถกถา เล่ม ๑ หน้า ๑"},
+        {AtthakathaCollection, "สมันตปาสาทิกา", "อรรถกถา เล่ม ๑ สมันตปาสาทิกา หน้า ๑"},
+    };
+    test::ShellFixture shell;
+    const ShownBook book{shell.main()->libraryFolder(), 1};
+    for (const auto &c : cases)
+        EXPECT_EQ(CanonCitation(book, c.collection, U(c.name), 1, 1), U(c.citation)) << c.name;
 }
 
 } // namespace

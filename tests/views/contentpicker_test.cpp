@@ -72,7 +72,6 @@ TEST(ContentPicker, EveryWayOfClosingWritesTheOwnersField) {
     } cases[] = {
         {"third heading, then เปิด", Headings,
          [](TfrmContent *p) {
-             EXPECT_FALSE(p->btnOpen->isEnabled()) << "nothing is selected yet";
              ClickLine(p, 2);
              EXPECT_TRUE(p->btnOpen->isEnabled());
              EXPECT_TRUE(p->isVisible()) << "a click only selects";
@@ -91,18 +90,18 @@ TEST(ContentPicker, EveryWayOfClosingWritesTheOwnersField) {
                                 LineCentre(p, static_cast<int>(Headings.size()) - 1));
          },
          static_cast<int>(Headings.size()) - 1},
-        {"Return in the list with no line selected", Headings,
+        {"Return in the list as it opens: the highlighted first line", Headings,
          [](TfrmContent *p) {
              p->ListBox1->setFocus();
              TypeKey(p, Qt::Key_Return);
          },
-         -1},
-        {"Enter of the keypad in the list with no line selected", Headings,
+         0},
+        {"Enter of the keypad in the list as it opens: the highlighted first line", Headings,
          [](TfrmContent *p) {
              p->ListBox1->setFocus();
              TypeKey(p, Qt::Key_Enter);
          },
-         -1},
+         0},
         {"a line chosen with the arrow keys, then Return", Headings,
          [](TfrmContent *p) {
              p->ListBox1->setFocus();
@@ -156,21 +155,30 @@ TEST(ContentPicker, EveryWayOfClosingWritesTheOwnersField) {
     }
 }
 
-TEST(ContentPicker, OpenCannotBePressedWithoutASelectedLine) {
+// The line the list highlights as it takes the focus is the chosen one: เปิด opens it. An empty
+// list has nothing to open.
+TEST(ContentPicker, TheHighlightedLineIsChosenAndAnEmptyListOpensNothing) {
     const struct {
         const char *what;
         QStringList headings;
-    } cases[] = {{"headings", Headings}, {"an empty list", {}}};
+        int selected;
+    } cases[] = {{"headings", Headings, 0}, {"an empty list", {}, -1}};
     for (const auto &c : cases) {
-        const Outcome run = Pick(c.headings, [](TfrmContent *p) {
-            EXPECT_FALSE(p->btnOpen->isEnabled());
-            Click(p->btnOpen);
-            p->btnOpen->click();
-            EXPECT_TRUE(p->isVisible());
-            EXPECT_EQ(p->selectedIndex(), -1);
+        const Outcome run = Pick(c.headings, [&](TfrmContent *p) {
+            EXPECT_EQ(p->focusWidget(), p->ListBox1);
+            EXPECT_EQ(p->selectedIndex(), c.selected);
+            EXPECT_EQ(p->ListBox1->currentRow(), c.selected) << "highlighted is chosen";
+            EXPECT_EQ(p->btnOpen->isEnabled(), c.selected >= 0);
+            if (c.selected < 0) {
+                Click(p->btnOpen);
+                p->btnOpen->click();
+                EXPECT_TRUE(p->isVisible());
+            } else {
+                Click(p->btnOpen);
+            }
         });
-        EXPECT_FALSE(run.closedByItself) << c.what;
-        EXPECT_EQ(run.chosen, -1) << c.what << ": the clean-up cancels";
+        EXPECT_EQ(run.closedByItself, c.selected >= 0) << c.what;
+        EXPECT_EQ(run.chosen, c.selected) << c.what;
     }
 }
 

@@ -159,9 +159,14 @@ TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt
     EXPECT_EQ(panel->PlaceCountList, (std::vector<std::int64_t>{3, 1, 2}));
     EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในข้อ"));
     EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๑")) << "the first volume's name";
+    // The first volume opens at its first place, its hits marked and the first one chosen.
+    EXPECT_EQ(panel->cbxWords->currentIndex(), 0);
+    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 3 ตำแหน่ง"));
+    EXPECT_EQ(selectionStart(view), at(1, "ธรรม"));
     EXPECT_FALSE(panel->btnPrev->isEnabled());
-    EXPECT_FALSE(panel->btnNext->isEnabled());
-    EXPECT_FALSE(view->stPage->isEnabled());
+    EXPECT_TRUE(panel->btnNext->isEnabled());
+    EXPECT_TRUE(view->stPage->isEnabled());
+    EXPECT_TRUE(view->stNum->isEnabled());
 
     EXPECT_EQ(search("ธรรม*"), QString());
     EXPECT_EQ(resultsView(), view) << "reused, not made again";
@@ -240,19 +245,17 @@ TEST_F(SearchResults, ALaterSearchShowsNothingOfTheEarlierOne) {
     search("ปัญญา"); // only in volume 1, item 2
     EXPECT_EQ(resultsView(), view);
     EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๑"));
-    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 0 ตำแหน่ง"));
+    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 1 ตำแหน่ง"));
     EXPECT_TRUE(view->reBody->toPlainText().startsWith(QStringLiteral("ชื่อ"))) << "volume 1";
-    EXPECT_EQ(view->stNum->text(), QStringLiteral("๑")) << "the shown text's own item";
+    EXPECT_EQ(selectionStart(view), at(1, "ปัญญา")) << "the new results' first hit";
+    EXPECT_EQ(view->stNum->text(), QStringLiteral("๒")) << "the shown text's own item";
     EXPECT_FALSE(panel->btnPrev->isEnabled());
     EXPECT_FALSE(panel->btnNext->isEnabled());
-    panel->showFirstPlace();
-    EXPECT_EQ(selectionStart(view), at(1, "ปัญญา"));
-    EXPECT_EQ(view->stNum->text(), QStringLiteral("๒"));
 }
 
-// The keyboard alone reaches every part of the results: Return in the volume list shows the
-// first hit, Ctrl+Down and Ctrl+Up step through the hits, Tab visits the lists and the text,
-// Ctrl+G opens the item box.
+// The keyboard alone reaches every part of the results: the hit keys work as soon as the results
+// show, Return in the volume list shows the first hit again, Ctrl+Down and Ctrl+Up step through
+// the hits, Tab visits the lists and the text, Ctrl+G opens the item box.
 TEST_F(SearchResults, TheKeyboardAloneReachesEveryPartOfTheResults) {
     search("ธรรม");
     TfrmBodyHCNT *view = resultsView();
@@ -260,6 +263,9 @@ TEST_F(SearchResults, TheKeyboardAloneReachesEveryPartOfTheResults) {
     SearchResultsPanel *panel = view->pnSearchResult;
     QTest::qWait(50);
     EXPECT_EQ(main()->focusWidget(), panel->stgWhereFound);
+    test::PressKey(main(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(selectionStart(view), at(1, "ธรรม", 1)) << "no row was double-clicked first";
+    panel->stgWhereFound->setFocus();
     test::PressKey(main(), Qt::Key_Return);
     EXPECT_EQ(selectionStart(view), at(1, "ธรรม"));
     test::PressKey(main(), Qt::Key_Down, Qt::ControlModifier);
@@ -341,8 +347,7 @@ TEST_F(SearchResults, EveryHitOfTheVolumeIsMarkedAndAHitOverALineBreakWhole) {
     search("ธรรม");
     TfrmBodyHCNT *view = resultsView();
     ASSERT_NE(view, nullptr);
-    view->pnSearchResult->showFirstPlace();
-    QTest::qWait(50);
+    QTest::qWait(50); // marked as the results show, before any list is touched
     using Marks = std::vector<std::pair<int, int>>;
     EXPECT_EQ(MarksOn(view, 1), (Marks{{0, 4}, {9, 4}, {14, 4}}));
     EXPECT_EQ(MarksOn(view, 3), (Marks{{0, 4}}));
@@ -432,6 +437,31 @@ TEST_F(SearchResults, HidingTheGridsAndShowingThemAgainKeepsTheDraggedHeight) {
     EXPECT_FALSE(panel->stgWordFound->isHidden());
     EXPECT_EQ(panel->height(), 263);
     EXPECT_TRUE(view->splSearch->isEnabled());
+}
+
+// Half of a split page: the panel gives way so that the title and a few lines of text stay
+// whole; given room again, it takes its dragged height back.
+TEST_F(SearchResults, AShortViewKeepsItsTitleAndSomeTextBelowThePanel) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    const QWidget *title = view->lbBookName->parentWidget();
+    for (const int height : {334, 380}) {
+        SCOPED_TRACE(height);
+        view->resize(view->width(), height);
+        QApplication::processEvents();
+        EXPECT_LE(panel->geometry().bottom(), view->splSearch->y());
+        EXPECT_LE(view->splSearch->geometry().bottom(), title->y());
+        EXPECT_EQ(title->height(), title->minimumHeight()) << "not squeezed";
+        EXPECT_LE(title->geometry().bottom(), view->reBody->y());
+        EXPECT_GE(view->reBody->viewport()->height(),
+                  3 * view->reBody->fontMetrics().lineSpacing());
+        EXPECT_GE(panel->height(), 29 + 44) << "the summary line and the arrows remain";
+    }
+    view->resize(view->width(), 700);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), 213);
 }
 
 TEST_F(SearchResults, GridColumnsTakeWholeHundredthsOfTheirWidth) {
