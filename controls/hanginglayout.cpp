@@ -52,6 +52,7 @@ void HangingIndentLayout::layOutHanging(const QTextBlock &block) const {
     width -= 2 * margin;
 
     QTextLayout *layout = block.layout();
+    const QString text = block.text();
     layout->setTextOption(doc->defaultTextOption());
     const int linesBefore = doc->lineCount();
     layout->beginLayout();
@@ -61,8 +62,22 @@ void HangingIndentLayout::layOutHanging(const QTextBlock &block) const {
         if (!line.isValid())
             break;
         const qreal left = row == 0 ? 0 : indent;
+        const qreal room = std::max<qreal>(1, width - left);
         line.setLeadingIncluded(true);
-        line.setLineWidth(std::max<qreal>(1, width - left));
+        line.setLineWidth(room);
+        // The canon is Pali in Thai letters, which a Thai dictionary cuts at random: a row ends
+        // at the last space it holds, and between dictionary words only inside a phrase longer
+        // than the row.
+        const int end = line.textStart() + line.textLength();
+        if (end < text.size() && !text.at(end - 1).isSpace()) {
+            const qsizetype space = text.lastIndexOf(QLatin1Char(' '), end - 1);
+            if (space >= line.textStart()) {
+                const int start = line.textStart();
+                const qreal upToSpace =
+                    line.cursorToX(static_cast<int>(space + 1)) - line.cursorToX(start);
+                line.setLineWidth(std::min(room, upToSpace + 0.5));
+            }
+        }
         line.setPosition(QPointF(margin + left, height));
         height += line.height();
         if (line.leading() < 0)

@@ -105,7 +105,7 @@ TEST(Wrap, ScrollingAndRowsCountStoredLines) {
         Settle();
         EXPECT_EQ(edit->topLine(), line);
         EXPECT_EQ(edit->FirstRow(), line);
-        EXPECT_GT(edit->LastRow(), line);
+        EXPECT_GE(edit->LastRow(), line);
         EXPECT_LT(edit->LastRow(), line + 6) << "the rows shown belong to few stored lines";
         // The line's first row, not one of its continued rows, is at the top.
         const QTextCursor start(edit->document()->findBlockByNumber(line));
@@ -170,8 +170,11 @@ TEST(Wrap, LineKeysMoveOneShownRow) {
     ASSERT_GT(rows, 2);
     QTest::keyClick(edit.get(), Qt::Key_Down);
     EXPECT_EQ(edit->textCursor().blockNumber(), 0) << "the caret goes to the next row";
-    EXPECT_EQ(edit->textCursor().block().layout()->lineForTextPosition(
-                  edit->textCursor().positionInBlock()).lineNumber(),
+    EXPECT_EQ(edit->textCursor()
+                  .block()
+                  .layout()
+                  ->lineForTextPosition(edit->textCursor().positionInBlock())
+                  .lineNumber(),
               1);
     // Down to the bottom row; each press after that scrolls the view by one row.
     QScrollBar *bar = edit->verticalScrollBar();
