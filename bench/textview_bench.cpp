@@ -1,6 +1,6 @@
-// The text view's hot paths on a 2 MB Thai volume: loading it (against a plain QPlainTextEdit
-// given the same decoded text), marking 20,000 hits, a position notice, and turning a page with
-// the marks on.
+// The text view's hot paths on a 2 MB Thai volume: loading it, unwrapped and wrapped (against a
+// plain QPlainTextEdit given the same decoded text), marking 20,000 hits, a position notice,
+// turning a page with the marks on, and paging through the wrapped volume by key.
 #include "bench/ratioreporter.h"
 #include "controls/textlinemap.h"
 #include "controls/tmyrichedit.h"
@@ -8,9 +8,13 @@
 #include "writer/demo/random.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,26 @@ void BM_LoadTextView(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadTextView)->Unit(benchmark::kMillisecond);
 
+// The reading windows wrap their lines: narrower than a line, as at 1024 pixels with the text
+// enlarged, so that every line takes two rows or more.
+constexpr int WrappedWidth = 560;
+
+void BM_LoadTextViewWrapped(benchmark::State &state) {
+    const Volume &volume = TheVolume();
+    TMyRichEdit edit;
+    edit.setShowGutter(false);
+    SetUp(edit);
+    edit.setWrapLines(true);
+    edit.resize(WrappedWidth, 700);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        edit.loadWindows874Text(volume.bytes);
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * volume.bytes.size()));
+}
+BENCHMARK(BM_LoadTextViewWrapped)->Unit(benchmark::kMillisecond);
+
 void BM_LoadPlainTextEdit(benchmark::State &state) {
     const Volume &volume = TheVolume();
     QPlainTextEdit edit;
@@ -162,6 +186,42 @@ void BM_PageDownMarked(benchmark::State &state) { PageDown(state, true); }
 BENCHMARK(BM_PageDownPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDownMarked)->Unit(benchmark::kMillisecond);
 
+// Page Down pressed in the wrapped volume and the frame it paints, the way a held key repeats;
+// "max_frame_ms" is the slowest frame, which must stay under the 16 ms of a 60 Hz screen.
+void BM_PageDownKeyWrapped(benchmark::State &state) {
+    const Volume &volume = TheVolume();
+    TMyRichEdit edit;
+    edit.setShowGutter(false);
+    SetUp(edit);
+    edit.setWrapLines(true);
+    edit.resize(WrappedWidth, 700);
+    edit.loadWindows874Text(volume.bytes);
+    edit.setFocus();
+    QCoreApplication::processEvents();
+    QScrollBar *bar = edit.verticalScrollBar();
+    double slowest = 0;
+    for (auto _ : state) {
+        if (bar->value() >= bar->maximum()) {
+            state.PauseTiming();
+            edit.setTextCursor(QTextCursor(edit.document()));
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &release);
+        edit.viewport()->repaint();
+        const std::chrono::duration<double, std::milli> frame =
+            std::chrono::steady_clock::now() - start;
+        slowest = std::max(slowest, frame.count());
+    }
+    state.counters["max_frame_ms"] = slowest;
+    state.counters["rows"] = static_cast<double>(edit.document()->lineCount());
+}
+BENCHMARK(BM_PageDownKeyWrapped)->Unit(benchmark::kMillisecond)->Iterations(600);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -171,5 +231,6 @@ int main(int argc, char **argv) {
     return palora::bench::RunWithRatios(
         argc, argv,
         {{"load a 2 MB volume", "BM_LoadTextView", "BM_LoadPlainTextEdit", "<= 1.3"},
+         {"load it wrapped", "BM_LoadTextViewWrapped", "BM_LoadPlainTextEdit", "<= 1.5"},
          {"page down with 20,000 marks", "BM_PageDownMarked", "BM_PageDownPlain", "<= 1.5"}});
 }

@@ -1,5 +1,7 @@
 #include "controls/tmyrichedit.h"
 
+#include "controls/hanginglayout.h"
+
 #include "core/data/thaidigits.h"
 #include "platform/thaicodec.h"
 
@@ -39,6 +41,10 @@ private:
 };
 
 TMyRichEdit::TMyRichEdit(QWidget *parent) : QPlainTextEdit(parent), m_gutter(new Gutter(this)) {
+    auto *doc = new QTextDocument(this);
+    m_layout = new HangingIndentLayout(doc);
+    doc->setDocumentLayout(m_layout);
+    setDocument(doc);
     setReadOnly(true);
     // Read-only, yet with a caret the keys move, as the reading windows expect.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -121,10 +127,28 @@ void TMyRichEdit::setCaretStatus(TCaretStatus status) {
         setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
 }
 
+void TMyRichEdit::setWrapLines(bool wrap) {
+    if (wrap == m_wrapLines)
+        return;
+    const int top = topLine();
+    m_wrapLines = wrap;
+    m_layout->setHanging(wrap);
+    m_layout->setWrapWidth(viewport()->width());
+    // Between words (libthai's breaks for Thai); inside a word only when it fills a whole row.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setLineWrapMode(wrap ? WidgetWidth : NoWrap);
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+    ScrollToLine(top);
+}
+
 void TMyRichEdit::ScrollToLine(int line) {
+    // The bar counts rows; a block's first row number counts the rows of the blocks above it
+    // as the bar does (one for a block not laid out yet), so it brings that block to the top.
+    QTextBlock block = document()->findBlockByNumber(std::max(0, line));
+    if (!block.isValid())
+        block = document()->lastBlock();
     QScrollBar *bar = verticalScrollBar();
-    const qint64 target = qint64{bar->value()} + line - qint64{firstVisibleBlock().blockNumber()};
-    bar->setValue(static_cast<int>(std::clamp<qint64>(target, bar->minimum(), bar->maximum())));
+    bar->setValue(std::clamp(block.firstLineNumber(), bar->minimum(), bar->maximum()));
 }
 
 int TMyRichEdit::topLine() const { return firstVisibleBlock().blockNumber(); }
@@ -418,7 +442,10 @@ void TMyRichEdit::paintGutter(QPaintEvent *) {
         const QRectF line = blockBoundingGeometry(block).translated(offset);
         if (line.top() > bottom)
             break;
-        painter.drawText(QRectF(0, line.top(), g, line.height()),
+        // Beside the line's first row when it wraps.
+        const qreal rowHeight =
+            block.layout()->lineCount() > 0 ? block.layout()->lineAt(0).height() : line.height();
+        painter.drawText(QRectF(0, line.top(), g, rowHeight),
                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                          lineNumberText(block.blockNumber() + 1, m_thaiStyleLineNumber));
     }
@@ -443,6 +470,8 @@ void TMyRichEdit::paintEvent(QPaintEvent *event) {
 }
 
 void TMyRichEdit::resizeEvent(QResizeEvent *event) {
+    // Before the edit lays its text out again at the viewport's new width.
+    m_layout->setWrapWidth(viewport()->width());
     QPlainTextEdit::resizeEvent(event);
     placeGutter();
     applyMarksToVisibleLines();

@@ -1,7 +1,7 @@
 // TMyRichEdit: the text area of every reading window. A read-only plain text view (one text line
-// = one block, no wrap) with a position notice, scrolling a line to the top, an optional
-// line-number gutter, a caret that can be hidden, Windows-874 loading with byte offsets, and
-// fast marks for search hits.
+// = one block, wrapped to the view's width or not) with a position notice, scrolling a line to
+// the top, an optional line-number gutter, a caret that can be hidden, Windows-874 loading with
+// byte offsets, and fast marks for search hits.
 //
 // Events: OnVScroll is the signal vScroll() and OnHScroll is hScroll(); NotifyPosition() emits
 // vScroll() first, then hScroll(). It runs
@@ -31,6 +31,8 @@
 #include <vector>
 
 namespace palora::controls {
+
+class HangingIndentLayout;
 
 class TMyRichEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -74,8 +76,13 @@ public:
     TCaretStatus CaretStatus() const;
     void setCaretStatus(TCaretStatus status);
 
-    // Scrolls by (line - first visible line) lines: the line comes to the top as far as the
-    // text allows.
+    // Wrapped, a line wider than the view continues on further rows, indented a little; it is
+    // still one block, and every line number stays a stored line's. Off (as made): one row per
+    // line and a horizontal scroll bar. The line at the top stays there.
+    bool WrapLines() const { return m_wrapLines; }
+    void setWrapLines(bool wrap);
+
+    // Brings the line's first row to the top as far as the text allows.
     void ScrollToLine(int line);
     // Refreshes FirstRow and LastRow, then emits vScroll() and hScroll().
     void NotifyPosition();
@@ -148,6 +155,8 @@ private:
     void removeMarkFormats();
 
     Gutter *m_gutter = nullptr;
+    HangingIndentLayout *m_layout = nullptr;
+    bool m_wrapLines = false;
     bool m_thaiStyleLineNumber = false;
     QColor m_gutterColor;
     bool m_showGutter = true;

@@ -57,6 +57,10 @@ SettingValue<bool> ReopenBooksSetting() {
     return {SettingScope::User, QStringLiteral("Reopen Books"), true};
 }
 
+SettingValue<bool> WrapLinesSetting() {
+    return {SettingScope::User, QStringLiteral("Wrap Lines"), true};
+}
+
 SettingValue<int> TextSizeSetting() { return {SettingScope::User, QStringLiteral("Text Size"), 0}; }
 
 SettingValue<QString> InstallPathSetting() {

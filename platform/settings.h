@@ -1,5 +1,5 @@
 // Stored settings: the per-user values of the reader ("Show Preface", "Show Intro", "Reopen
-// Books", "Text Size") in the user's INI file of the organisation "Velumora", and the
+// Books", "Wrap Lines", "Text Size") in the user's INI file of the organisation "Velumora", and the
 // machine-wide "Install Path" that the installer writes and the launcher reads, in the system INI
 // file of the same organisation.
 #pragma once
@@ -72,6 +72,8 @@ SettingValue<bool> ShowPrefaceSetting();
 SettingValue<bool> ShowIntroSetting();
 // Open the books that were open at the last quit, where they were; absent → opened.
 SettingValue<bool> ReopenBooksSetting();
+// Wrap the reading text's lines to the width of their window; absent → wrapped.
+SettingValue<bool> WrapLinesSetting();
 // The text size of the reading views and the result lists, in steps from the normal size;
 // absent → 0.
 SettingValue<int> TextSizeSetting();

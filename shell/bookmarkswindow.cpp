@@ -157,6 +157,11 @@ TfrmBookmarks::TfrmBookmarks(TfrmMain *main)
     ckbReopen->setFont(small);
     ckbReopen->setGeometry(55, 456, 330, 28);
     ckbReopen->setChecked(m_main->memory().enabled());
+    ckbWrapLines = new QCheckBox(QStringLiteral("ตัดบรรทัดยาวให้พอดีกับหน้าต่าง"), this);
+    ckbWrapLines->setObjectName(QStringLiteral("ckbWrapLines"));
+    ckbWrapLines->setFont(small);
+    ckbWrapLines->setGeometry(55, 486, 330, 28);
+    ckbWrapLines->setChecked(m_main->wrapLines());
     lbMessage = new QLabel(this);
     lbMessage->setObjectName(QStringLiteral("lbMessage"));
     lbMessage->setFont(small);
@@ -173,6 +178,7 @@ TfrmBookmarks::TfrmBookmarks(TfrmMain *main)
     connect(btnClose, &controls::TRGNBtn::clicked, this, &QDialog::reject);
     connect(ckbReopen, &QCheckBox::toggled, this,
             [this](bool on) { m_main->memory().setEnabled(on); });
+    connect(ckbWrapLines, &QCheckBox::toggled, this, [this](bool on) { m_main->setWrapLines(on); });
     setTabOrder(tvBookmarks, edName);
     setTabOrder(edName, edNote);
     setTabOrder(edNote, btnOpen);

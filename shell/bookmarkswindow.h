@@ -55,6 +55,7 @@ public:
     controls::TRGNBtn *btnImport = nullptr;
     controls::TRGNBtn *btnClose = nullptr;
     QCheckBox *ckbReopen = nullptr;
+    QCheckBox *ckbWrapLines = nullptr;
     QLabel *lbMessage = nullptr;
 
 private:

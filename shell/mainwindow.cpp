@@ -102,6 +102,7 @@ TfrmMain::TfrmMain(const QString &appPath, QWidget *parent)
     m_memory = std::make_unique<ReaderMemory>(this);
     m_bookmarks = std::make_unique<BookmarkFile>(this);
     m_textSize = controls::ClampedTextSize(platform::TextSizeSetting().get());
+    m_wrapLines = platform::WrapLinesSetting().get();
 
     // Every key passes the main window first; every hint shows in its status line.
     qApp->installEventFilter(this);
@@ -434,6 +435,16 @@ void TfrmMain::setTextSize(int step) {
     for (int i = 0; i < OpenBooks.count(); ++i)
         if (ReadingWindow *window = OpenBooks.windowAt(i))
             window->setTextPercent(textPercent());
+}
+
+void TfrmMain::setWrapLines(bool wrap) {
+    if (wrap == m_wrapLines)
+        return;
+    m_wrapLines = wrap;
+    platform::WrapLinesSetting().set(wrap);
+    for (int i = 0; i < OpenBooks.count(); ++i)
+        if (ReadingWindow *window = OpenBooks.windowAt(i))
+            window->setWrapLines(wrap);
 }
 
 void TfrmMain::jumpFrom(ReadingWindow *window) {

@@ -124,6 +124,9 @@ public:
     // The text size of every reading window, in steps from the normal size; remembered.
     void setTextSize(int step);
     int textSize() const { return m_textSize; }
+    bool wrapLines() const override { return m_wrapLines; }
+    // Wraps the lines of every reading window to its width, or not; remembered.
+    void setWrapLines(bool wrap);
 
     // The user's bookmarks, read when first needed.
     BookmarkFile &bookmarks() const { return *m_bookmarks; }
@@ -220,6 +223,7 @@ private:
     // user's.
     bool m_recordJumps = true;
     int m_textSize = 0;
+    bool m_wrapLines = true;
 };
 
 } // namespace palora::shell

@@ -204,6 +204,7 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     edNum->installEventFilter(this);
     edPage->installEventFilter(this);
     setTextPercent(host->textPercent());
+    setWrapLines(host->wrapLines());
 }
 
 TfrmBodyHCNT::~TfrmBodyHCNT() = default;

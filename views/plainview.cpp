@@ -74,6 +74,7 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBodyHNCNT::btnPrintClick);
     connect(pimSelPrint, &QAction::triggered, this, &TfrmBodyHNCNT::pimSelPrintClick);
     setTextPercent(host->textPercent());
+    setWrapLines(host->wrapLines());
 }
 
 void TfrmBodyHNCNT::loadText(std::string_view bytes) { reBody->loadWindows874Text(bytes); }

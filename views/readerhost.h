@@ -47,6 +47,8 @@ public:
     virtual int textPercent() const = 0;
     // `steps` sizes larger (smaller when negative), in every reading window; remembered.
     virtual void changeTextSize(int steps) = 0;
+    // Whether the reading text wraps its lines to the window's width.
+    virtual bool wrapLines() const { return true; }
     // The encyclopedia with `word` typed into its word box and the nearest headword shown.
     virtual void lookUp(const QString &word) = 0;
 };

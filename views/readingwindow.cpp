@@ -45,6 +45,11 @@ void ReadingWindow::reportTextSizeWheel(controls::TMyRichEdit *text) {
             [this](int notches) { m_host->changeTextSize(notches); });
 }
 
+void ReadingWindow::setWrapLines(bool wrap) {
+    for (controls::TMyRichEdit *text : findChildren<controls::TMyRichEdit *>())
+        text->setWrapLines(wrap);
+}
+
 void ReadingWindow::btnCloseClick() {
     m_host->bookClosing(this);
     close();

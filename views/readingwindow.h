@@ -67,6 +67,8 @@ public:
     virtual bool showPlace(const places::Place &) { return false; }
     // The text (and result lists) at `percent` hundredths of the normal size.
     virtual void setTextPercent(int) {}
+    // Wraps the lines of the window's text to its width, or shows one row per line.
+    void setWrapLines(bool wrap);
     // What the window shows at `line`.
     virtual LineFacts factsOfLine(int line) const;
 

@@ -208,6 +208,7 @@ TfrmSara::TfrmSara(ReaderHost *host, QWidget *parent) : ReadingWindow(host, "frm
 
     FormCreate();
     setTextPercent(host->textPercent());
+    setWrapLines(host->wrapLines());
 }
 
 TfrmSara::~TfrmSara() = default;

@@ -67,8 +67,7 @@ QWidget *MakeStatusBar(QWidget *parent, QToolButton **bookSwitch) {
 void SetUpReadingText(controls::TMyRichEdit *edit) {
     edit->setObjectName(QStringLiteral("reBody"));
     edit->setReadOnly(true);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setWrapLines(true);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setShowGutter(false);
     edit->setShowLineNumber(false);

@@ -2,6 +2,7 @@
 // first visible line, the compare button, jumps, contents and comparing.
 #include "controls/tmyrichedit.h"
 #include "core/data/lookupcache.h"
+#include "platform/settings.h"
 #include "shell/mainwindow.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
@@ -13,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -468,6 +470,65 @@ TEST_F(CanonView, CompareOpensTheLinkedPageAndComesBack) {
     EXPECT_EQ(shell.main()->currentWindow(), view) << "the open Tipitaka volume comes forward";
     view->reBody->NotifyPosition();
     EXPECT_EQ(view->reBody->FirstRow(), 60) << "item 7 starts at line 60";
+}
+
+// Lines several times wider than the window wrap onto rows of their own, yet the view counts
+// stored lines: the numbers of the top line, a jump, the remembered place, and the setting that
+// turns the wrap off while the top line stays.
+class WrappedCanonView : public CanonView {
+protected:
+    WrappedCanonView() {
+        writer::Library library = KnownLibrary();
+        std::vector<std::string> lines;
+        for (int i = 0; i < 400; ++i) {
+            std::string line = test::Tis("บรรทัด ") + std::to_string(i);
+            for (int phrase = 0; phrase < 8; ++phrase)
+                line += test::Tis(" พระผู้มีพระภาคเจ้าประทับอยู่ที่พระเชตวันอารามของท่านอนาถบิณฑิก");
+            lines.push_back(line);
+        }
+        library.tipitaka[0].text = writer::JoinCrLf(lines);
+        writer::WriteLibrary(shell.appPath().toStdString(), library,
+                             {writer::CompressionLevel::Fast});
+    }
+};
+
+TEST_F(WrappedCanonView, NumbersJumpsAndPlacesCountStoredLines) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    controls::TMyRichEdit *text = view->reBody;
+    ASSERT_TRUE(text->WrapLines());
+    EXPECT_EQ(text->blockCount(), 400);
+    const QTextBlock line40 = text->document()->findBlockByNumber(40);
+    text->document()->documentLayout()->blockBoundingRect(line40);
+    EXPECT_GT(line40.layout()->lineCount(), 1);
+
+    const struct {
+        int line;
+        const char *page;
+        const char *item;
+    } cases[] = {{0, "๑", "๑"}, {40, "๒", "๕"}, {95, "๔", "๑๐"}, {25, "๑", "๓"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        showLine(view, c.line);
+        EXPECT_EQ(view->stPage->text(), QString::fromUtf8(c.page));
+        EXPECT_EQ(view->stNum->text(), QString::fromUtf8(c.item));
+    }
+
+    QTest::mouseClick(view->stNum, Qt::LeftButton);
+    view->edNum->setText(QStringLiteral("12"));
+    QTest::keyClick(view->edNum, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(text->textCursor().blockNumber(), 110);
+    EXPECT_EQ(text->FirstRow(), 110);
+    ASSERT_TRUE(view->place().has_value());
+    EXPECT_EQ(view->place()->line, 110);
+
+    shell.main()->setWrapLines(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(text->WrapLines());
+    EXPECT_EQ(text->topLine(), 110);
+    EXPECT_EQ(text->verticalScrollBar()->value(), 110) << "one row per line";
+    EXPECT_FALSE(platform::WrapLinesSetting().get()) << "remembered";
 }
 
 } // namespace
