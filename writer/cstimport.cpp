@@ -1,5 +1,6 @@
 #include "writer/cstimport.h"
 
+#include "core/data/canonvolume.h"
 #include "core/data/cp874.h"
 #include "core/data/parallel.h"
 #include "core/data/thaidigits.h"
@@ -48,6 +49,18 @@ std::string Thai(const char *utf8) { return utf8; } // UTF-8 literals, for the r
 
 std::string BookKey(const std::string &fileName) { return fileName.substr(0, fileName.find('.')); }
 
+// What the file names call a book: "mul" in "s0101m.mul0.xml" and "s0101m.mul.toc.xml".
+std::string BookKind(const std::string &fileName) {
+    const std::size_t dot = fileName.find('.');
+    if (dot == std::string::npos)
+        return {};
+    const std::size_t end = fileName.find('.', dot + 1);
+    std::string kind = fileName.substr(dot + 1, end == std::string::npos ? end : end - dot - 1);
+    while (!kind.empty() && kind.back() >= '0' && kind.back() <= '9')
+        kind.pop_back();
+    return kind;
+}
+
 bool HoldsXml(const fs::path &folder) {
     for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() == ".xml")
@@ -92,6 +105,7 @@ std::map<std::string, Book> FindBooks(const fs::path &folder, std::vector<std::s
         const std::string key = BookKey(toc.filename().string());
         Book &book = books[key];
         book.key = key;
+        book.kind = BookKind(toc.filename().string());
         for (const std::string &part : tocParts[i]) {
             if (!files.contains(part)) {
                 problems.push_back(toc.string() + ": lists " + part + ", which is not in " +
@@ -108,6 +122,8 @@ std::map<std::string, Book> FindBooks(const fs::path &folder, std::vector<std::s
             continue;
         Book &book = books[BookKey(name)];
         book.key = BookKey(name);
+        if (book.kind.empty())
+            book.kind = BookKind(name);
         if (book.parts.empty())
             book.parts.push_back(text);
     }
@@ -176,11 +192,58 @@ std::string IntroText() {
                 "เลขข้อตามเลขย่อหน้าของฉบับฉัฏฐสังคายนา\n");
 }
 
+// A book the layout tables or the single books place.
 bool HasPlace(std::string_view key) {
     return cst::Placed(cst::RootPlacements(), key) ||
            cst::Placed(cst::CommentaryPlacements(), key) || key == cst::MilindapanhaBook ||
            std::find(std::begin(cst::VisuddhimaggaBooks), std::end(cst::VisuddhimaggaBooks), key) !=
                std::end(cst::VisuddhimaggaBooks);
+}
+
+// A book the import reads: one the tables place, and any other root text or commentary (a
+// sub-commentary or another work has no collection in the library).
+bool Imported(const Book &book) {
+    return HasPlace(book.key) || book.kind == "mul" || book.kind == "att";
+}
+
+// The volume numbers of a book's page breaks of `edition` that start its volumes: its first
+// break's, and each one a break on page 1 starts, in text order.
+std::vector<int> StartedVolumes(const Book &book, char edition) {
+    std::vector<int> volumes;
+    for (const cst::ParsedFile &file : book.files) {
+        for (const Block &block : file.blocks) {
+            for (const cst::PageBreak &pageBreak : block.breaks()) {
+                if (pageBreak.edition != edition)
+                    continue;
+                if (volumes.empty() ||
+                    (pageBreak.page == 1 &&
+                     std::find(volumes.begin(), volumes.end(), pageBreak.volume) == volumes.end()))
+                    volumes.push_back(pageBreak.volume);
+            }
+        }
+    }
+    return volumes;
+}
+
+bool HasBreaks(const Book &book, char edition) {
+    for (const cst::ParsedFile &file : book.files) {
+        for (const Block &block : file.blocks) {
+            for (const cst::PageBreak &pageBreak : block.breaks()) {
+                if (pageBreak.edition == edition)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string NumberList(const std::vector<int> &numbers) {
+    if (numbers.empty())
+        return "none";
+    std::string text;
+    for (int number : numbers)
+        text += (text.empty() ? "" : ", ") + std::to_string(number);
+    return text;
 }
 
 fs::path TextFolderOf(const fs::path &input) {
@@ -198,7 +261,7 @@ std::vector<fs::path> CstTextFiles(const fs::path &input) {
     std::vector<std::string> problems;
     std::vector<fs::path> files;
     for (const auto &[key, book] : FindBooks(TextFolderOf(input), problems)) {
-        if (HasPlace(key))
+        if (Imported(book))
             files.insert(files.end(), book.parts.begin(), book.parts.end());
     }
     return files;
@@ -220,20 +283,21 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     CstImportSummary summary;
     std::vector<std::string> problems;
     std::map<std::string, Book> foundBooks = FindBooks(folder, problems);
-    const auto &roots = cst::RootPlacements();
-    const auto &commentaries = cst::CommentaryPlacements();
     std::vector<Book *> books;
     std::string leftOut;
     for (auto &[key, book] : foundBooks) {
-        if (HasPlace(key))
+        if (Imported(book))
             books.push_back(&book);
         else
             leftOut += (leftOut.empty() ? "" : ", ") + key;
     }
     if (!leftOut.empty())
-        summary.notesText.push_back("left out, having no place in the library: " + leftOut);
+        summary.notesText.push_back(
+            "left out, being neither root texts nor commentaries (sub-commentaries and other "
+            "works have no collection in the library): " +
+            leftOut);
     if (books.empty() && problems.empty())
-        problems.push_back(folder.string() + ": holds no CST book that has a place in the library");
+        problems.push_back(folder.string() + ": holds no CST root text or commentary");
 
     // Every file of every book, parsed on every core.
     struct Job {
@@ -262,9 +326,96 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     }
     if (!problems.empty())
         throw ImportError(std::move(problems));
-    summary.files = jobs.size();
-    summary.books = books.size();
+
+    // The books the tables do not know. A book of a Nikāya that numbers its Thai volumes goes
+    // where its Thai page breaks say, when no other book is there; any other root text or
+    // commentary gets Atthakatha volumes of its own after the commentaries, one per Myanmar
+    // volume, while the collection has volumes to spare.
+    std::vector<Placement> roots = cst::RootPlacements();
+    std::vector<Placement> commentaries = cst::CommentaryPlacements();
+    struct OwnPlace {
+        const Book *book;
+        std::string why;
+    };
+    std::vector<OwnPlace> ownPlaces;
+    std::vector<const Book *> placedByMarkers;
+    {
+        std::set<std::string_view> present;
+        for (const Book *book : books)
+            present.insert(book->key);
+        std::set<int> taken; // Tipitaka volumes a book that is here fills
+        for (const Placement &row : roots) {
+            if (present.contains(row.book))
+                taken.insert(row.volume);
+        }
+        std::set<int> commentaryVolumes; // the Atthakatha volumes the table fills
+        int nextCommentary = 0;
+        for (const Placement &row : commentaries) {
+            if (present.contains(row.book))
+                commentaryVolumes.insert(row.volume);
+            nextCommentary = std::max(nextCommentary, row.volume + 1);
+        }
+        int spare = canon::AtthakathaVolumes - int(commentaryVolumes.size());
+        std::string full;
+        std::vector<Book *> kept;
+        for (Book *book : books) {
+            if (HasPlace(book->key)) {
+                kept.push_back(book);
+                continue;
+            }
+            const cst::Nikaya *nikaya = book->kind == "mul" ? cst::NikayaOf(book->key) : nullptr;
+            std::string why = book->kind == "mul" ? "outside the Thai edition's 45 books"
+                                                  : "a commentary the layout table does not know";
+            if (nikaya != nullptr) {
+                const std::vector<int> thai = StartedVolumes(*book, 'T');
+                std::vector<int> volumes;
+                for (int number : thai) {
+                    const int volume = nikaya->firstVolume + number - 1;
+                    if (volume >= nikaya->firstVolume && volume <= nikaya->lastVolume &&
+                        !taken.contains(volume))
+                        volumes.push_back(volume);
+                }
+                if (!thai.empty() && volumes.size() == thai.size()) {
+                    for (std::size_t i = 0; i < thai.size(); ++i) {
+                        roots.push_back({book->key, thai[i], 1, volumes[i]});
+                        taken.insert(volumes[i]);
+                    }
+                    placedByMarkers.push_back(book);
+                    kept.push_back(book);
+                    continue;
+                }
+                why = std::string("its Thai page breaks (volume ") +
+                      (thai.empty() ? "none" : NumberList(thai)) +
+                      ") give it no free place among the " + std::string(nikaya->name) +
+                      "'s Tipitaka volumes " + std::to_string(nikaya->firstVolume) + " to " +
+                      std::to_string(nikaya->lastVolume);
+            }
+            // One volume per Myanmar volume: the first takes any page the others do not.
+            const std::vector<int> myanmar = StartedVolumes(*book, 'M');
+            const int needed = std::max<int>(1, int(myanmar.size()));
+            if (needed > spare) {
+                full += (full.empty() ? "" : ", ") + book->key;
+                continue;
+            }
+            spare -= needed;
+            commentaries.push_back({book->key, cst::AnyVolume, 1, nextCommentary++});
+            for (std::size_t i = 1; i < myanmar.size(); ++i)
+                commentaries.push_back({book->key, myanmar[i], 1, nextCommentary++});
+            ownPlaces.push_back({book, std::move(why)});
+            kept.push_back(book);
+        }
+        if (!full.empty())
+            summary.notesText.push_back("left out, the Atthakatha's " +
+                                        std::to_string(canon::AtthakathaVolumes) +
+                                        " volumes being full: " + full);
+        books = std::move(kept);
+        // In the order of the volumes: a volume's books in the order they come.
+        std::stable_sort(roots.begin(), roots.end(), [](const Placement &a, const Placement &b) {
+            return a.volume < b.volume;
+        });
+    }
     for (Book *book : books) {
+        summary.files += book->files.size();
         book->title = BookTitle(*book);
         for (const cst::ParsedFile &file : book->files) {
             summary.notes += file.notes;
@@ -273,6 +424,8 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
                 summary.unknownRends[rend] += count;
         }
     }
+
+    summary.books = books.size();
 
     // Which book goes where, in the tables' order.
     std::map<std::string_view, int> bookIndex;
@@ -297,18 +450,16 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
             if (index == bookIndex.end() || !placedBooks.insert(placement.book).second)
                 continue;
             const Book &book = *books[std::size_t(index->second)];
+            // A root book by the Thai pages, else by the Myanmar; a book in the Atthakatha by the
+            // Myanmar pages, else by the Thai.
             char edition = 'M';
             if (root) {
-                bool thai = false;
-                for (const auto &file : book.files) {
-                    for (const Block &block : file.blocks) {
-                        for (const auto &pageBreak : block.breaks())
-                            thai = thai || pageBreak.edition == 'T';
-                    }
-                }
+                const bool thai = HasBreaks(book, 'T');
                 edition = thai ? 'T' : 'M';
                 if (!thai)
                     placing.mEditionBooks.push_back(book.key);
+            } else if (!HasBreaks(book, 'M') && HasBreaks(book, 'T')) {
+                edition = 'T';
             }
             PlacingCounts counts;
             PlaceBook(index->second, book, edition, placements, into, root, false, counts,
@@ -389,6 +540,55 @@ CstImportSummary ImportCst(const CstImportOptions &options) {
     std::map<int, int> commentaryNumber;
     for (const auto &[volume, build] : atthakatha)
         commentaryNumber[volume] = static_cast<int>(commentaryNumber.size()) + 1;
+    // Where each book went.
+    {
+        auto volumesOf = [&](const std::map<int, VolumeBuild> &collection, const Book *book,
+                             const std::map<int, int> *numbers) {
+            const int index = bookIndex.at(book->key);
+            std::vector<int> volumes;
+            for (const auto &[volume, build] : collection) {
+                if (std::find(build.books.begin(), build.books.end(), index) != build.books.end())
+                    volumes.push_back(numbers != nullptr ? numbers->at(volume) : volume);
+            }
+            return volumes;
+        };
+        for (const Book *book : placedByMarkers)
+            summary.notesText.push_back(book->key + " (" + book->title +
+                                        "), which the layout table does not know: Tipitaka "
+                                        "volume(s) " +
+                                        NumberList(volumesOf(tipitaka, book, nullptr)) +
+                                        ", by its Nikāya and its Thai page breaks");
+        for (const OwnPlace &place : ownPlaces)
+            summary.notesText.push_back(
+                place.book->key + " (" + place.book->title + "), " + place.why +
+                ": Atthakatha volume(s) " +
+                NumberList(volumesOf(atthakatha, place.book, &commentaryNumber)) +
+                " of its own, after the commentaries");
+        // One line for all: "Tipitaka 9 s0101m; ...; Atthakatha 1 vin01a; ...".
+        std::vector<std::string> places;
+        auto place = [&](std::string where, const std::vector<int> &indexes) {
+            for (int index : indexes)
+                where += " " + books[std::size_t(index)]->key;
+            places.push_back(std::move(where));
+        };
+        for (const auto &[volume, build] : tipitaka)
+            place("Tipitaka " + std::to_string(volume), build.books);
+        for (const auto &[volume, build] : atthakatha)
+            place("Atthakatha " + std::to_string(commentaryNumber[volume]), build.books);
+        std::vector<int> single;
+        for (std::string_view key : cst::VisuddhimaggaBooks) {
+            if (const auto index = bookIndex.find(key); index != bookIndex.end())
+                single.push_back(index->second);
+        }
+        if (!single.empty())
+            place("visuddhimagga.txt", single);
+        if (const auto index = bookIndex.find(cst::MilindapanhaBook); index != bookIndex.end())
+            place("milindapanha.txt", {index->second});
+        std::string where = "where the books went:";
+        for (const std::string &text : places)
+            where += (where.ends_with(':') ? " " : "; ") + text;
+        summary.notesText.push_back(std::move(where));
+    }
 
     // Single books.
     std::optional<VolumeBuild> visuddhimagga;

@@ -8,7 +8,8 @@ namespace {
 // commentary of the first nikāya (Dīgha), abh03m4 = the fourth part of the third Abhidhamma
 // book. The Thai volume number in a root book's "T" page breaks counts the book's own volumes,
 // so one CST book can fill the end of one Thai volume and the start of the next. The Majjhima
-// Nikāya (s0201m to s0203m, Thai volumes 12 to 14) is not among the files.
+// Nikāya (s0201m to s0203m, Thai volumes 12 to 14) has no rows: a sutta book the table does not
+// know is placed by its Nikāya and the volume numbers of its Thai page breaks (NikayaOf).
 const std::vector<Placement> Roots = {
     // Vinaya: Mahāvibhaṅga 1 and 2, Bhikkhunīvibhaṅga, Mahāvagga 1 and 2, Cūḷavagga 1 and 2,
     // Parivāra.
@@ -101,51 +102,56 @@ const std::vector<Placement> Commentaries = {
     {"s0101a", AnyVolume, 1, 5},
     {"s0102a", AnyVolume, 1, 6},
     {"s0103a", AnyVolume, 1, 7},
-    {"s0301a", AnyVolume, 1, 8},
-    {"s0302a", AnyVolume, 1, 9},
-    {"s0303a", AnyVolume, 1, 9},
-    {"s0304a", AnyVolume, 1, 10},
-    {"s0305a", AnyVolume, 1, 10},
-    {"s0401a", AnyVolume, 1, 11},
-    {"s0402a", AnyVolume, 1, 12},
-    {"s0403a", AnyVolume, 1, 13},
-    {"s0404a", AnyVolume, 1, 13},
-    {"s0501a", AnyVolume, 1, 14},
-    {"s0502a", 1, 1, 15},
-    {"s0502a", 2, 1, 16},
-    {"s0503a", AnyVolume, 1, 17},
-    {"s0504a", AnyVolume, 1, 18},
-    {"s0505a", 1, 1, 19},
-    {"s0505a", 2, 1, 20},
-    {"s0506a", AnyVolume, 1, 21},
-    {"s0507a", AnyVolume, 1, 22},
-    {"s0508a1", AnyVolume, 1, 23},
-    {"s0508a2", AnyVolume, 1, 24},
-    {"s0509a", AnyVolume, 1, 25},
-    {"s0513a1", AnyVolume, 1, 26},
-    {"s0513a2", AnyVolume, 1, 27},
-    {"s0513a3", AnyVolume, 1, 28},
-    {"s0513a4", 4, 1, 29},
-    {"s0513a4", 5, 1, 30},
-    {"s0514a1", AnyVolume, 1, 30},
-    {"s0514a2", AnyVolume, 1, 31},
-    {"s0514a3", AnyVolume, 1, 32},
-    {"s0515a", AnyVolume, 1, 33},
-    {"s0516a", AnyVolume, 1, 34},
-    {"s0517a", 1, 1, 35},
-    {"s0517a", 2, 1, 36},
-    {"s0510a", 1, 1, 37},
-    {"s0510a", 2, 1, 38},
-    {"s0511a", AnyVolume, 1, 39},
-    {"s0512a", AnyVolume, 1, 40},
-    {"abh01a", AnyVolume, 1, 41},
-    {"abh02a", AnyVolume, 1, 42},
-    {"abh03a", AnyVolume, 1, 43},
+    // Majjhima Nikāya: the Papañcasūdanī, its Mūlapaṇṇāsa commentary in two Myanmar volumes.
+    {"s0201a", AnyVolume, 1, 8},
+    {"s0201a", 2, 1, 9},
+    {"s0202a", AnyVolume, 1, 10},
+    {"s0203a", AnyVolume, 1, 11},
+    {"s0301a", AnyVolume, 1, 12},
+    {"s0302a", AnyVolume, 1, 13},
+    {"s0303a", AnyVolume, 1, 13},
+    {"s0304a", AnyVolume, 1, 14},
+    {"s0305a", AnyVolume, 1, 14},
+    {"s0401a", AnyVolume, 1, 15},
+    {"s0402a", AnyVolume, 1, 16},
+    {"s0403a", AnyVolume, 1, 17},
+    {"s0404a", AnyVolume, 1, 17},
+    {"s0501a", AnyVolume, 1, 18},
+    {"s0502a", 1, 1, 19},
+    {"s0502a", 2, 1, 20},
+    {"s0503a", AnyVolume, 1, 21},
+    {"s0504a", AnyVolume, 1, 22},
+    {"s0505a", 1, 1, 23},
+    {"s0505a", 2, 1, 24},
+    {"s0506a", AnyVolume, 1, 25},
+    {"s0507a", AnyVolume, 1, 26},
+    {"s0508a1", AnyVolume, 1, 27},
+    {"s0508a2", AnyVolume, 1, 28},
+    {"s0509a", AnyVolume, 1, 29},
+    {"s0513a1", AnyVolume, 1, 30},
+    {"s0513a2", AnyVolume, 1, 31},
+    {"s0513a3", AnyVolume, 1, 32},
+    {"s0513a4", 4, 1, 33},
+    {"s0513a4", 5, 1, 34},
+    {"s0514a1", AnyVolume, 1, 34},
+    {"s0514a2", AnyVolume, 1, 35},
+    {"s0514a3", AnyVolume, 1, 36},
+    {"s0515a", AnyVolume, 1, 37},
+    {"s0516a", AnyVolume, 1, 38},
+    {"s0517a", 1, 1, 39},
+    {"s0517a", 2, 1, 40},
+    {"s0510a", 1, 1, 41},
+    {"s0510a", 2, 1, 42},
+    {"s0511a", AnyVolume, 1, 43},
+    {"s0512a", AnyVolume, 1, 44},
+    {"abh01a", AnyVolume, 1, 45},
+    {"abh02a", AnyVolume, 1, 46},
+    {"abh03a", AnyVolume, 1, 47},
     // Outside the Thai Tipitaka: the Nettippakaraṇa's commentary and the Visuddhimagga's
     // great sub-commentary, after the canon's commentaries.
-    {"s0519a", AnyVolume, 1, 44},
-    {"e0103n", AnyVolume, 1, 45},
-    {"e0104n", AnyVolume, 1, 46},
+    {"s0519a", AnyVolume, 1, 48},
+    {"e0103n", AnyVolume, 1, 49},
+    {"e0104n", AnyVolume, 1, 50},
 };
 
 const std::vector<LinkGroup> Groups = {
@@ -157,6 +163,9 @@ const std::vector<LinkGroup> Groups = {
     {{"s0101a"}, {"s0101m"}},
     {{"s0102a"}, {"s0102m"}},
     {{"s0103a"}, {"s0103m"}},
+    {{"s0201a"}, {"s0201m"}},
+    {{"s0202a"}, {"s0202m"}},
+    {{"s0203a"}, {"s0203m"}},
     {{"s0301a"}, {"s0301m"}},
     {{"s0302a"}, {"s0302m"}},
     {{"s0303a"}, {"s0303m"}},
@@ -190,7 +199,26 @@ const std::vector<LinkGroup> Groups = {
       "abh03m9", "abh03m10", "abh03m11"}},
 };
 
+const Nikaya Nikayas[] = {
+    {"s01", "Dīgha", 9, 11},
+    {"s02", "Majjhima", 12, 14},
+    {"s03", "Saṃyutta", 15, 19},
+    {"s04", "Aṅguttara", 20, 24},
+};
+
 } // namespace
+
+const Nikaya *NikayaOf(std::string_view book) {
+    // "s" + Nikāya + book + "m", then the number of a part: s0201m, s0402m3.
+    if (book.size() < 6 || book[5] != 'm' || book.find_first_not_of("0123456789", 1) != 5 ||
+        book.find_first_not_of("0123456789", 6) != std::string_view::npos)
+        return nullptr;
+    for (const Nikaya &nikaya : Nikayas) {
+        if (book.starts_with(nikaya.prefix))
+            return &nikaya;
+    }
+    return nullptr;
+}
 
 const std::vector<Placement> &RootPlacements() { return Roots; }
 const std::vector<Placement> &CommentaryPlacements() { return Commentaries; }

@@ -35,6 +35,18 @@ const std::vector<LinkGroup> &LinkGroups();
 inline constexpr std::string_view VisuddhimaggaBooks[] = {"e0101n", "e0102n"};
 inline constexpr std::string_view MilindapanhaBook = "s0518m";
 
+// The Nikāyas whose root books number their Thai volumes within the Nikāya, as the page breaks
+// "1.0001", "2.0001", ... of the Dīgha's three books do: a book of one of them that the table
+// does not know goes to the Nikāya's first Thai volume + that number - 1, up to its last.
+struct Nikaya {
+    std::string_view prefix; // "s02": the book codes s0201m, s0202m, ...
+    std::string_view name;
+    int firstVolume = 0; // library volume = Thai volume for these
+    int lastVolume = 0;
+};
+// The Nikāya of a root book's code ("s0201m", "s0402m3"); nullptr for any other code.
+const Nikaya *NikayaOf(std::string_view book);
+
 // The placement of `book`'s pages of edition volume `editionVolume` from `page` on; nullptr when
 // the table has none.
 const Placement *FindPlacement(const std::vector<Placement> &placements, std::string_view book,

@@ -18,7 +18,10 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
     Piece *pendingItemPiece = nullptr;
     std::size_t nextPageLine = 0;    // two pages cannot start on one line
     std::vector<std::size_t> starts; // of the piece's lines
-    auto emit = [&](TextRef text, bool verse) {
+    // The first of the heading lines that end the lines so far, none of them opening an item.
+    constexpr std::size_t NoRun = std::size_t(-1);
+    std::size_t headingRun = NoRun;
+    auto emit = [&](TextRef text, bool verse, bool heading) {
         Line line;
         line.text = text;
         line.verse = verse;
@@ -34,6 +37,10 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         pendingItem = 0;
         pendingItemPiece = nullptr;
         out.lines.push_back(line);
+        if (!heading || line.item > 0)
+            headingRun = NoRun;
+        else if (headingRun == NoRun)
+            headingRun = index;
     };
     for (Piece &piece : build.pieces) {
         const Block &block = *piece.block;
@@ -44,11 +51,22 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         if (rules.items && piece.item > 0) {
             // An item on the first line alone could not be told from an empty slot.
             if (out.lines.empty())
-                emit({rules.title->data(), 0, std::uint32_t(rules.title->size())}, false);
+                emit({rules.title->data(), 0, std::uint32_t(rules.title->size())}, false, false);
             if (pendingItemPiece != nullptr)
                 pendingItemPiece->item = 0; // it had no line of its own
-            pendingItem = piece.item;
-            pendingItemPiece = &piece;
+            // The headings right before the paragraph open its item: a heading line shows the
+            // item that follows it. Not on the first line, which the reader takes for the line
+            // of an empty slot.
+            const std::size_t opening = headingRun == 0 ? 1 : headingRun;
+            if (headingRun != NoRun && opening < out.lines.size()) {
+                out.lines[opening].item = piece.item;
+                headingRun = NoRun;
+                pendingItem = 0;
+                pendingItemPiece = nullptr;
+            } else {
+                pendingItem = piece.item;
+                pendingItemPiece = &piece;
+            }
         }
         starts.clear();
         if (piece.begin < piece.end)
@@ -67,7 +85,8 @@ VolumeLines MakeLines(VolumeBuild &build, const LineRules &rules) {
         const bool verse = block.kind() == BlockKind::Verse;
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : piece.end;
-            emit({block.text().data(), std::uint32_t(starts[i]), std::uint32_t(end)}, verse);
+            emit({block.text().data(), std::uint32_t(starts[i]), std::uint32_t(end)}, verse,
+                 heading);
         }
     }
     if (pendingItemPiece != nullptr)

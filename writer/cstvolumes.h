@@ -19,7 +19,8 @@ namespace palora::writer::cst {
 
 // A book: a ".toc.xml" with its parts in reading order, or one file.
 struct Book {
-    std::string key; // "s0101m"
+    std::string key;  // "s0101m"
+    std::string kind; // "mul" root text, "att" commentary, "tik" sub-commentary, "nrf" other
     std::vector<std::filesystem::path> parts;
     std::vector<ParsedFile> files;
     std::string title; // Thai script

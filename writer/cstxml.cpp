@@ -4,6 +4,7 @@
 #include "core/data/dataerror.h"
 #include "writer/palithai.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <expat.h>
@@ -50,6 +51,25 @@ std::uint8_t KnownRend(std::string_view rend) {
             return static_cast<std::uint8_t>(i + 1);
     }
     return 0;
+}
+
+// Punctuation that closes the word before it (UTF-8): , . ; : ? ! ) ] ’ ” …. The archive writes a
+// space before , . ; ? ! ’ only where an element stood between (before ) and … now and then).
+bool ClosesWord(std::string_view text) {
+    switch (text[0]) {
+    case ',':
+    case '.':
+    case ';':
+    case ':':
+    case '?':
+    case '!':
+    case ')':
+    case ']': return true;
+    case '\xE2':
+        return text.size() >= 3 && text[1] == '\x80' &&
+               (text[2] == '\x99' || text[2] == '\x9D' || text[2] == '\xA6');
+    default: return false;
+    }
 }
 
 // "1.0001" → volume 1, page 1.
@@ -119,6 +139,7 @@ private:
 
     void start(const XML_Char *name, const XML_Char **attributes) {
         ++m_depth;
+        m_element = m_element || m_blockDepth != 0;
         if (Is(name, "pb")) {
             pageBreak(attributes);
             return;
@@ -144,13 +165,39 @@ private:
         }
         if (m_blockDepth == m_depth)
             finishBlock();
+        else
+            m_element = m_element || m_blockDepth != 0;
         --m_depth;
     }
 
     void characters(std::string_view text) {
         if (m_blockDepth == 0 || (m_noteDepth > 0 && !m_options.keepNotes))
             return;
+        if (m_element) [[unlikely]]
+            afterElement(text);
         m_thai.write(text);
+    }
+
+    // Where an element (a page break, a note left out) stood between a word and the
+    // punctuation that closes it, the space beside the element goes: "bhikkhave <pb/>, pare"
+    // is "bhikkhave, pare". A page break there starts its page at the word after the
+    // punctuation ("pare"): the punctuation ends the page before.
+    void afterElement(std::string_view &text) {
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos)
+            return; // white space alone: the next text decides
+        m_element = false;
+        if (!ClosesWord(text.substr(first)))
+            return;
+        text.remove_prefix(first);
+        const bool dropped = m_thai.dropSpace();
+        if (!dropped && first == 0)
+            return; // no space stood there
+        for (std::size_t i = m_anchors.size(); i > 0 && m_anchors[i - 1] >= m_thai.mark(); --i) {
+            if (dropped)
+                m_anchors[i - 1] = m_thai.mark();
+            m_pastPunctuation.push_back(i - 1);
+        }
     }
 
     void beginBlock(const XML_Char *name, const XML_Char **attributes) {
@@ -171,6 +218,7 @@ private:
             m_numbers.append(number, m_number.second);
         }
         m_thai.begin();
+        m_element = false;
         // Breaks that stood between blocks open this one.
         m_anchors.assign(m_breaks.size(), 0);
     }
@@ -195,6 +243,15 @@ private:
         m_noteDepth = 0;
         // The text is placed in the file's text when the whole file is read.
         const std::string_view text = m_thai.finish(m_anchors);
+        if (!m_pastPunctuation.empty()) [[unlikely]] {
+            for (std::size_t i : m_pastPunctuation) {
+                const std::size_t space = text.find(' ', m_anchors[i]);
+                m_anchors[i] = space == std::string_view::npos ? text.size() : space + 1;
+            }
+            for (std::size_t i = 1; i < m_anchors.size(); ++i)
+                m_anchors[i] = std::max(m_anchors[i], m_anchors[i - 1]);
+            m_pastPunctuation.clear();
+        }
         const std::size_t textStart = std::size_t(text.data() - m_thai.texts().data());
         const bool kept = !text.empty() || m_number.second > 0 || !m_breaks.empty();
         if (kept) {
@@ -216,11 +273,13 @@ private:
     int m_depth = 0;
     int m_blockDepth = 0; // the depth of the open block's element; 0 outside blocks
     int m_noteDepth = 0;
+    bool m_element = false; // an element began or ended in the block since its last text
     BlockKind m_kind = BlockKind::Body; // of the open block
     std::uint8_t m_rend = 0;
-    pali::Windows874Stream m_thai;      // the open block's text, written as it comes
-    std::vector<PageBreak> m_breaks;    // of the open block, or waiting for the next one
-    std::vector<std::size_t> m_anchors; // their offsets into the block's text
+    pali::Windows874Stream m_thai;              // the open block's text, written as it comes
+    std::vector<PageBreak> m_breaks;            // of the open block, or waiting for the next one
+    std::vector<std::size_t> m_anchors;         // their offsets into the block's text
+    std::vector<std::size_t> m_pastPunctuation; // anchors to move past the word they stand in
     // The open block's number, and every number before, one after the other.
     std::pair<std::size_t, std::size_t> m_number;
     std::string m_numbers;

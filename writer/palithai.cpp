@@ -571,6 +571,15 @@ void Windows874Stream::write(std::string_view roman) {
     m_state = output.state;
 }
 
+bool Windows874Stream::dropSpace() {
+    // A space is written only as the step into AfterSpace, and is the last byte then.
+    if (m_state != std::size_t(machine::AfterSpace) * machine::Symbols || m_used == m_start)
+        return false;
+    --m_used;
+    m_state = std::size_t(machine::Outside) * machine::Symbols;
+    return true;
+}
+
 std::string_view Windows874Stream::finish(std::span<std::size_t> marks) {
     // Marks taken after the last letter, among the spaces that end the text or at its very end,
     // go to the end of the text.

@@ -43,6 +43,9 @@ public:
 
     void begin(); // a new text, after the last
     void write(std::string_view roman);
+    // Takes back the space written last, when the text ends in one after what was written
+    // before it: punctuation that follows belongs to the word before. False when there is none.
+    bool dropSpace();
     // Where the text that is written next will start, from the start of this text.
     std::size_t mark() const { return m_used - m_start; }
     // Ends the text, which stays valid until the next write. Marks taken after its last letter

@@ -13,9 +13,11 @@
 #include "tests/support/tempdir.h"
 #include "tools/palora-lib/commandline.h"
 #include "tools/palora-lib/librarycheck.h"
+#include "writer/cstxml.h"
 #include "writer/librarysource.h"
 #include "writer/linebreaking.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -96,12 +98,17 @@ TEST(ImportCst, SmallBookBecomesThaiScriptWithPagesItemsNotesAndLinks) {
              "@name พระสุตตันตปิฎก เล่ม ๙ สีลกฺขนฺธวคฺคปาฬิ\n",
              "@heading ทีฆนิกาโย\n@page 1\nทีฆนิกาโย\n@heading สีลกฺขนฺธวคฺคปาฬิ\n",
              // The page starts on the volume's first line; the note stays after its word, § as ๏.
-             "@item 1\n@link 1 1\n๑. เอวํ เม สุตํ อุปคจฺฉิ [อุปคญฺฉิ (สี. สฺยา.) ๏ กํ.] ภิกฺขุ.\n",
+             // The headings right before a paragraph open its item, but for the volume's first
+             // line, which the reader would take for an empty slot's.
+             "@heading สีลกฺขนฺธวคฺคปาฬิ\n@item 1\n@link 1 1\nสีลกฺขนฺธวคฺคปาฬิ\n"
+             "@heading ๑. พฺรหฺมชาลสุตฺตํ\n๑. พฺรหฺมชาลสุตฺตํ\n"
+             "๑. เอวํ เม สุตํ อุปคจฺฉิ [อุปคญฺฉิ (สี. สฺยา.) ๏ กํ.] ภิกฺขุ.\n",
              // A break inside a paragraph starts its page on the line that holds it.
              "@page 2\nตตฺร โข.\nอถ โข\n",
              // A verse number opens the item; the verse lines keep a tab.
              "@item 2\n@link 1 1\n๒.\n\tมโนปุพฺพงฺคมา ธมฺมา,\n\tมโนเสฏฺฐา มโนมยา.\n",
-             "@heading จูฬสีลํ\nจูฬสีลํ\n@page 3\n@item 3\n@link 1 1\n๓. เทฺว ภิกฺขเว – x {U+093D}.\n",
+             // A heading line shows the item that follows it.
+             "@heading จูฬสีลํ\n@item 3\n@link 1 1\nจูฬสีลํ\n@page 3\n๓. เทฺว ภิกฺขเว – x {U+093D}.\n",
          })
         EXPECT_NE(root.find(expected), std::string::npos) << expected << "\nin\n" << root;
 
@@ -149,6 +156,183 @@ TEST(ImportCst, SingleFileBooksWithDivAndHeadFillTheirPlaces) {
               "๑. มิลินฺโท นาม โส ราชา.\n@heading ๒. ปญฺหา\n๒. ปญฺหา\n");
     EXPECT_EQ(test::ReadBytes(source / "visuddhimagga.txt"),
               "@heading วิสุทฺธิมคฺโค\n@page 1\nวิสุทฺธิมคฺโค\nสีเล ปติฏฺฐาย.\n@page 2\nโก ปนายํ.\n");
+}
+
+// Where an element stood between a word and the punctuation that closes it (a page break, a
+// note left out), the space beside the element goes; the spaces the text itself writes stay
+// ("( )", " …pe…"), and so does punctuation with no word before it in its paragraph.
+TEST(ImportCst, PunctuationStaysWithItsWordWhereAnElementStoodBetween) {
+    const std::string body =
+        R"(<p rend="nikaya">Dīghanikāyo</p>
+<p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> Evaṃ <pb ed="T" n="1.0001" /> me sutaṃ – bhikkhave <pb ed="T" n="1.0002" />, pare <note>pane (sī.)</note>; iti<pb ed="M" n="1.0002" />
+ <pb ed="V" n="1.0002" />…pe… ‘‘kiṃ <pb ed="M" n="1.0003" /><pb ed="T" n="1.0003" />’’ti. Dutiyaṃ …pe… tatiyaṃ ( ) ca.</p>
+<p rend="bodytext"><note>dī. ni. 3.316</note>, gahapatayo.</p>)";
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "notes kept" : "notes left out");
+        // The page breaks: each starts its page at the word after the punctuation.
+        const cst::ParsedFile parsed = cst::ParseText(Xml(body), "s0101m.mul.xml", {keep});
+        ASSERT_EQ(parsed.blocks.size(), 3u);
+        const cst::Block &block = parsed.blocks[1];
+        const std::string text = cp874::ToUtf8(block.text());
+        const std::string expected =
+            keep ? "๑. เอวํ เม สุตํ – ภิกฺขเว, ปเร [ปเน (สี.)]; อิติ…เป… ‘‘กิํ’’ติ. ทุติยํ …เป… ตติยํ ( ) จ."
+                 : "๑. เอวํ เม สุตํ – ภิกฺขเว, ปเร; อิติ…เป… ‘‘กิํ’’ติ. ทุติยํ …เป… ตติยํ ( ) จ.";
+        EXPECT_EQ(text, expected);
+        // Each break with the word it stands before.
+        std::vector<std::string> starts;
+        for (const cst::PageBreak &pageBreak : block.breaks()) {
+            const std::string_view after = block.text().substr(pageBreak.offset);
+            starts.push_back(std::string(1, pageBreak.edition) + " " +
+                             cp874::ToUtf8(after.substr(0, after.find(' '))));
+        }
+        EXPECT_EQ(starts, (std::vector<std::string>{"T เม", keep ? "T ปเร" : "T ปเร;", "M ‘‘กิํ’’ติ.",
+                                                    "V ‘‘กิํ’’ติ.", "M ทุติยํ", "T ทุติยํ"}));
+        EXPECT_EQ(cp874::ToUtf8(parsed.blocks[2].text()),
+                  keep ? "[ที. นิ. ๓.๓๑๖], คหปตโย." : ", คหปตโย.");
+    }
+    // In the library source: the comma ends the line its word ends, and the page starts on the
+    // line of the word after it (the line was ", ภิกฺขู …" once, the page a line early).
+    std::string words;
+    for (int i = 0; i < 20; ++i)
+        words += "evaṃ ";
+    test::TempDir cst, source;
+    test::WriteBytes(
+        cst / "s0101m.mul.xml",
+        Xml(R"(<p rend="nikaya">Dīghanikāyo</p>
+<p rend="bodytext" n="1">Evaṃ <pb ed="T" n="1.0001" />me.</p>
+<p rend="bodytext">)" +
+            words + R"(bhikkhave <pb ed="T" n="1.0002" />, bhikkhū bhagavato paccassosuṃ.</p>)"));
+    const RunResult run = RunTool({"import-cst", cst.str(), source.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += "เอวํ ";
+    EXPECT_NE(test::ReadBytes(source / "tipitaka/09.txt")
+                  .find("\n" + lines + "ภิกฺขเว, \n@page 2\nภิกฺขู ภควโต ปจฺจสฺโสสุํ.\n"),
+              std::string::npos)
+        << test::ReadBytes(source / "tipitaka/09.txt");
+}
+
+// The Majjhima Nikāya as VRI publishes it (our copy of the archive lacks it): books the layout
+// table has no row for take the Thai volumes their Nikāya and page breaks give, when those are
+// free; their commentaries follow the Dīgha's, linked both ways; any other root text or
+// commentary gets Atthakatha volumes of its own after the commentaries; a sub-commentary is
+// left out; the summary says where each book went.
+TEST(ImportCst, MajjhimaAndBooksOutsideTheTableFindTheirPlaces) {
+    test::TempDir cst, source, library;
+    test::WriteBytes(cst / "s0101m.mul.xml", Xml(RootBody));
+    test::WriteBytes(cst / "s0101a.att.xml", Xml(CommentaryBody));
+    // The Mūlapaṇṇāsa as a list and its parts, the way the archive keeps most books.
+    test::WriteBytes(cst / "s0201m.mul.toc.xml",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tree>\r\n"
+                     "<tree text=\"1. mūlapariyāyasuttaṃ\" action=\"cscd/s0201m.mul0.xml\" "
+                     "target=\"text\" />\r\n"
+                     "<tree text=\"2. sabbāsavasuttaṃ\" action=\"cscd/s0201m.mul1.xml\" "
+                     "target=\"text\" />\r\n</tree>\r\n");
+    test::WriteBytes(cst / "s0201m.mul0.xml", Xml(R"(<p rend="nikaya">Majjhimanikāyo</p>
+<p rend="book">Mūlapaṇṇāsapāḷi</p>
+<p rend="chapter">1. Mūlapariyāyasuttaṃ</p>
+<p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> Evaṃ <pb ed="M" n="1.0001" /><pb ed="T" n="1.0001" /> me sutaṃ – ekaṃ samayaṃ bhagavā ukkaṭṭhāyaṃ viharati.</p>
+<p rend="bodytext" n="2"><hi rend="paranum">2</hi><hi rend="dot">.</hi> ‘‘Idha, bhikkhave <pb ed="T" n="1.0002" />, assutavā puthujjano.</p>)"));
+    test::WriteBytes(cst / "s0201m.mul1.xml", Xml(R"(<p rend="chapter">2. Sabbāsavasuttaṃ</p>
+<p rend="subhead">Saṃvarā pahātabbāsavā</p>
+<p rend="bodytext" n="3"><hi rend="paranum">3</hi><hi rend="dot">.</hi> Katame <pb ed="T" n="1.0003" />ca, bhikkhave, āsavā.</p>)"));
+    test::WriteBytes(cst / "s0202m.mul.xml", Xml(R"(<p rend="book">Majjhimapaṇṇāsapāḷi</p>
+<p rend="chapter">1. Kandarakasuttaṃ</p>
+<p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> Evaṃ <pb ed="T" n="2.0001" /> me sutaṃ.</p>)"));
+    test::WriteBytes(cst / "s0203m.mul.xml", Xml(R"(<p rend="book">Uparipaṇṇāsapāḷi</p>
+<p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> Evaṃ <pb ed="T" n="3.0001" /> me sutaṃ.</p>)"));
+    // A book whose Thai pages say volume 1 of the Majjhima, where the Mūlapaṇṇāsa already is.
+    test::WriteBytes(cst / "s0204m.mul.xml", Xml(R"(<p rend="book">Aññapāḷi</p>
+<p rend="bodytext" n="1">Evaṃ <pb ed="M" n="0.0001" /><pb ed="T" n="1.0001" /> me sutaṃ.</p>)"));
+    // The Papañcasūdanī's first book, in two Myanmar volumes.
+    test::WriteBytes(cst / "s0201a.att.xml", Xml(R"(<p rend="book">Mūlapaṇṇāsa-aṭṭhakathā</p>
+<p rend="bodytext"><pb ed="M" n="1.0001" />Ganthārambhakathā.</p>
+<p rend="bodytext" n="1"><hi rend="paranum">1</hi><hi rend="dot">.</hi> Evaṃ me sutanti.</p>
+<p rend="bodytext" n="3"><pb ed="M" n="2.0001" /><hi rend="paranum">3</hi><hi rend="dot">.</hi> Katame ca bhikkhave āsavāti.</p>
+<p rend="bodytext">Āsavāti cattāro āsavā.</p>)"));
+    test::WriteBytes(cst / "s0301a.att.xml", Xml(R"(<p rend="book">Sagāthāvagga-aṭṭhakathā</p>
+<p rend="bodytext"><pb ed="M" n="1.0001" />Evaṃ me sutanti.</p>)"));
+    // Outside the Thai edition, and a sub-commentary.
+    test::WriteBytes(cst / "s0519m.mul.xml", Xml(R"(<p rend="book">Nettippakaraṇapāḷi</p>
+<p rend="bodytext"><pb ed="M" n="0.0001" />Yaṃ loko pūjayate.</p>)"));
+    test::WriteBytes(cst / "s0520m.mul.xml", Xml(R"(<p rend="book">Peṭakopadesapāḷi</p>
+<p rend="bodytext"><pb ed="M" n="0.0001" />Ariyasaccappakāsanaṃ.</p>)"));
+    test::WriteBytes(cst / "s0101t.tik.xml", Xml(R"(<p rend="book">Sīlakkhandhavaggaṭīkā</p>)"));
+
+    RunResult run = RunTool({"import-cst", cst.str(), source.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char *expected : {
+             "note: s0201m (มูลปณฺณาสปาฬิ), which the layout table does not know: Tipitaka "
+             "volume(s) 12, by its Nikāya and its Thai page breaks\n",
+             "note: s0202m (มชฺฌิมปณฺณาสปาฬิ), which the layout table does not know: Tipitaka "
+             "volume(s) 13, by its Nikāya and its Thai page breaks\n",
+             "note: s0203m (อุปริปณฺณาสปาฬิ), which the layout table does not know: Tipitaka "
+             "volume(s) 14, by its Nikāya and its Thai page breaks\n",
+             "note: s0204m (อญฺญปาฬิ), its Thai page breaks (volume 1) give it no free place "
+             "among the Majjhima's Tipitaka volumes 12 to 14: Atthakatha volume(s) 5 of its own, "
+             "after the commentaries\n",
+             "note: s0519m (เนตฺติปฺปกรณปาฬิ), outside the Thai edition's 45 books: Atthakatha "
+             "volume(s) 6 of its own, after the commentaries\n",
+             "note: s0520m (เปฏโกปเทสปาฬิ), outside the Thai edition's 45 books: Atthakatha "
+             "volume(s) 7 of its own, after the commentaries\n",
+             "note: left out, being neither root texts nor commentaries (sub-commentaries and "
+             "other works have no collection in the library): s0101t\n",
+             "note: where the books went: Tipitaka 9 s0101m; Tipitaka 12 s0201m; Tipitaka 13 "
+             "s0202m; Tipitaka 14 s0203m; Atthakatha 1 s0101a; Atthakatha 2 s0201a; Atthakatha 3 "
+             "s0201a; Atthakatha 4 s0301a; Atthakatha 5 s0204m; Atthakatha 6 s0519m; Atthakatha "
+             "7 s0520m\n",
+             "imported 10 books (11 files)",
+         })
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin\n" << run.out;
+
+    // The Mūlapaṇṇāsa fills เล่ม ๑๒ with its Thai pages and paragraph items, its headings
+    // opening the items they stand before; its commentary page links back.
+    EXPECT_EQ(test::ReadBytes(source / "tipitaka/12.txt"),
+              "@name พระสุตตันตปิฎก เล่ม ๑๒ มูลปณฺณาสปาฬิ\n"
+              "@heading มชฺฌิมนิกาโย\n@page 1\nมชฺฌิมนิกาโย\n"
+              "@heading มูลปณฺณาสปาฬิ\n@item 1\n@link 2 1\nมูลปณฺณาสปาฬิ\n"
+              "@heading ๑. มูลปริยายสุตฺตํ\n๑. มูลปริยายสุตฺตํ\n"
+              "๑. เอวํ เม สุตํ – เอกํ สมยํ ภควา อุกฺกฏฺฐายํ วิหรติ.\n"
+              "@page 2\n@item 2\n๒. ‘‘อิธ, ภิกฺขเว, อสฺสุตวา ปุถุชฺชโน.\n"
+              "@heading ๒. สพฺพาสวสุตฺตํ\n@item 3\n@link 3 1\n๒. สพฺพาสวสุตฺตํ\n"
+              "@heading สํวรา ปหาตพฺพาสวา\nสํวรา ปหาตพฺพาสวา\n"
+              "@page 3\n๓. กตเม จ, ภิกฺขเว, อาสวา.\n");
+    EXPECT_NE(
+        test::ReadBytes(source / "tipitaka/13.txt").find("@name พระสุตตันตปิฎก เล่ม ๑๓ มชฺฌิมปณฺณาสปาฬิ\n"),
+        std::string::npos);
+    EXPECT_NE(
+        test::ReadBytes(source / "tipitaka/14.txt").find("@name พระสุตตันตปิฎก เล่ม ๑๔ อุปริปณฺณาสปาฬิ\n"),
+        std::string::npos);
+    EXPECT_EQ(test::ReadBytes(source / "atthakatha/02.txt"),
+              "@name มูลปณฺณาส-อฏฺฐกถา ภาค ๑\n@heading มูลปณฺณาส-อฏฺฐกถา\n"
+              "@header มูลปณฺณาส-อฏฺฐกถา ภาค ๑\n@page 1\n@link 12 1\nมูลปณฺณาส-อฏฺฐกถา\n"
+              "คนฺถารมฺภกถา.\n๑. เอวํ เม สุตนฺติ.\n");
+    EXPECT_EQ(test::ReadBytes(source / "atthakatha/03.txt"),
+              "@name มูลปณฺณาส-อฏฺฐกถา ภาค ๒\n@header มูลปณฺณาส-อฏฺฐกถา ภาค ๒\n@page 1\n"
+              "@link 12 3\n๓. กตเม จ ภิกฺขเว อาสวาติ.\nอาสวาติ จตฺตาโร อาสวา.\n");
+    EXPECT_EQ(test::ReadBytes(source / "atthakatha/06.txt"),
+              "@name เนตฺติปฺปกรณปาฬิ\n@heading เนตฺติปฺปกรณปาฬิ\n@header เนตฺติปฺปกรณปาฬิ\n"
+              "@page 1\nเนตฺติปฺปกรณปาฬิ\nยํ โลโก ปูชยเต.\n");
+    EXPECT_FALSE(fs::exists(source / "atthakatha/08.txt"));
+
+    // The library reads as the source says: the catalog names, the links both ways.
+    run = RunTool({"build", source.str(), library.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const tool::CheckReport report = tool::CheckLibrary(library.str(), {true});
+    std::string problems;
+    for (const tool::Problem &problem : report.problems)
+        problems += problem.file + ": " + problem.message + "\n";
+    EXPECT_TRUE(report.problems.empty()) << problems;
+    EXPECT_EQ(cp874::ToUtf8(catalog::VolumeName(library.str(), Collection::Tipitaka, 12)),
+              "พระสุตตันตปิฎก เล่ม ๑๒ มูลปณฺณาสปาฬิ");
+    EXPECT_EQ(cp874::ToUtf8(catalog::VolumeName(library.str(), Collection::Atthakatha, 7)),
+              "เปฏโกปเทสปาฬิ");
+    const std::string links = LinkFolder(library.str());
+    EXPECT_EQ(tlinkaproc::TALinkIn(links, 12, 1), 2u | 1u << 16);
+    EXPECT_EQ(tlinkaproc::TALinkIn(links, 12, 3), 3u | 1u << 16);
+    EXPECT_EQ(tlinkaproc::ATLinkIn(links, 2, 1), 12u | 1u << 16);
+    EXPECT_EQ(tlinkaproc::ATLinkIn(links, 3, 1), 12u | 3u << 16);
 }
 
 struct RefusalCase {
@@ -215,9 +399,16 @@ TEST(ImportCst, DighaNikayaReadsAsTheTextHasIt) {
         return cp874::ToUtf8(
             SplitTextLines(canon::ReadText(bible, collection, volume)).at(std::size_t(line)));
     };
+    // The first line of an item's paragraph: the headings before it open the item.
+    auto paragraphLine = [&](int volume, int item) {
+        const auto headings = canon::ReadHeadingLines(bible, Collection::Tipitaka, volume);
+        int line = int(canon::ItemLines(bible, volume, item) & 0xFFFF);
+        while (std::find(headings.begin(), headings.end(), line) != headings.end())
+            ++line;
+        return line;
+    };
     auto itemLine = [&](int volume, int item) {
-        return lineOf(Collection::Tipitaka, volume,
-                      int(canon::ItemLines(bible, volume, item) & 0xFFFF));
+        return lineOf(Collection::Tipitaka, volume, paragraphLine(volume, item));
     };
     auto textOfPage = [&](int volume, int page) {
         const auto pages = canon::ReadPageRanges(bible, Collection::Atthakatha, volume);
@@ -239,6 +430,36 @@ TEST(ImportCst, DighaNikayaReadsAsTheTextHasIt) {
         lineOf(Collection::Tipitaka, 9, canon::HeadingLine(bible, Collection::Tipitaka, 9, 2)),
         "๑. พฺรหฺมชาลสุตฺตํ");
 
+    // A heading line shows the item that follows it: "ทิฏฺฐธมฺมนิพฺพานวาโท" stands before
+    // paragraph 93, and item 93 begins with it.
+    const auto heading93 =
+        std::find(contents.begin(), contents.end(), cp874::FromUtf8("ทิฏฺฐธมฺมนิพฺพานวาโท").bytes);
+    ASSERT_NE(heading93, contents.end());
+    const int heading93Line =
+        canon::HeadingLine(bible, Collection::Tipitaka, 9, int(heading93 - contents.begin()));
+    EXPECT_EQ(canon::LineToItem(bible, 9, heading93Line), 93);
+    EXPECT_EQ(canon::ItemNamedAt(bible, 9, heading93Line), 93);
+    EXPECT_EQ(int(canon::ItemLines(bible, 9, 93) & 0xFFFF), heading93Line);
+    EXPECT_EQ(itemLine(9, 93).rfind("๙๓. ‘‘สนฺติ, ภิกฺขเว, เอเก", 0), 0u) << itemLine(9, 93);
+    // Every heading line shows the item of the text after it; no item starts on line 0.
+    for (int volume : {9, 10, 11}) {
+        const std::string items = canon::ReadItemBlock(bible, volume);
+        for (int item = 1; item <= canon::ItemSlots; ++item) {
+            const std::uint32_t lines = canon::ItemLinesIn(items, item);
+            EXPECT_TRUE(lines == 0 || (lines & 0xFFFF) != 0)
+                << "volume " << volume << ", item " << item;
+        }
+        const auto headings = canon::ReadHeadingLines(bible, Collection::Tipitaka, volume);
+        for (const std::uint16_t line : headings) {
+            int after = line;
+            while (std::find(headings.begin(), headings.end(), after) != headings.end())
+                ++after;
+            EXPECT_EQ(canon::ItemNamedAt(bible, volume, line),
+                      canon::ItemNamedAt(bible, volume, after))
+                << "volume " << volume << ", line " << line;
+        }
+    }
+
     // Items are the paragraph numbers; a paragraph's unnumbered continuation stays in its item.
     EXPECT_EQ(itemLine(9, 1).rfind("๑. เอวํ เม สุตํ – เอกํ สมยํ ภควา", 0), 0u) << itemLine(9, 1);
     EXPECT_EQ(itemLine(9, 2).rfind("๒. อถ โข ภควา อมฺพลฏฺฐิกายํ", 0), 0u) << itemLine(9, 2);
@@ -249,9 +470,7 @@ TEST(ImportCst, DighaNikayaReadsAsTheTextHasIt) {
     // Thai pages: "Evaṃ me sutaṃ" opens page 1; pages 73, 178 and 263 of DN I are missing, so
     // the page after 72 is 74.
     const auto pages = canon::ReadPageRanges(bible, Collection::Tipitaka, 9);
-    EXPECT_EQ(canon::LineToPage(bible, Collection::Tipitaka, 9,
-                                int(canon::ItemLines(bible, 9, 1) & 0xFFFF)),
-              0);
+    EXPECT_EQ(canon::LineToPage(bible, Collection::Tipitaka, 9, paragraphLine(9, 1)), 0);
     ASSERT_GE(pages.size(), 74u);
     EXPECT_EQ(pages[73].first, pages[71].last + 1);
     EXPECT_EQ(pages.size(), 312u);

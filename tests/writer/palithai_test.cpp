@@ -225,6 +225,41 @@ TEST(PaliThai, StreamMarksPointAtTheTextAfterThem) {
     }
 }
 
+// The space written last is taken back for punctuation that closes the word before it, the
+// consonant it wrote bare staying; with no space there, nothing is.
+TEST(PaliThai, StreamTakesBackTheSpaceBeforePunctuation) {
+    struct Case {
+        std::vector<const char *> pieces; // the space taken back before each but the first
+        std::vector<bool> dropped;
+        const char *thai;
+    };
+    const Case cases[] = {
+        {{"bhikkhave ", ", pare"}, {true}, "ภิกฺขเว, ปเร"},
+        {{"bhikkhave  \n", "\t, pare"}, {true}, "ภิกฺขเว, ปเร"},
+        {{"sut ", "…pe…"}, {true}, "สุตฺ…เป…"},
+        {{"bhikkhave", ", pare"}, {false}, "ภิกฺขเว, ปเร"},
+        {{"  ", ", pare"}, {false}, ", ปเร"},
+        {{"iti [", ", x"}, {false}, "อิติ [, x"},
+        {{"evaṃ ", ". ", "; me"}, {true, true}, "เอวํ.; เม"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.thai);
+        std::map<char32_t, std::size_t> escaped;
+        Windows874Stream stream(escaped);
+        stream.begin();
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            if (i > 0) {
+                EXPECT_EQ(stream.dropSpace(), c.dropped[i - 1]);
+                stream.write(std::string_view(c.pieces[i])
+                                 .substr(std::string_view(c.pieces[i]).find_first_not_of(" \t\n")));
+            } else {
+                stream.write(c.pieces[i]);
+            }
+        }
+        EXPECT_EQ(cp874::ToUtf8(stream.finish({})), c.thai);
+    }
+}
+
 // Every text of the archive (tags taken out, so words split by a page break are whole, as the
 // import reads them) comes back exactly from its Thai form.
 TEST(PaliThai, WholeArchiveRoundTrip) {
