@@ -393,6 +393,8 @@ void TfrmCntBook::btnTripiListClick() {
     lsbBookIndex->setCurrentRow(first);
     m_programSelection = false;
     lsbBookIndex->setFocus(Qt::OtherFocusReason);
+    // The line shown selected is the chosen one: it can be opened at once.
+    lsbBookIndexClick();
 }
 
 void TfrmCntBook::btnLastUsageEnter() { gbxBookName->setTitle(QString()); }
@@ -422,9 +424,14 @@ void TfrmCntBook::btnContentClick() {
         headings = attaproc::LoadAttaContents(ContentsVolume + 1);
     }
     // Visuddhimagga already shows its headings. A contents member that cannot be read leaves
-    // the lines as they are.
-    if (headings)
+    // the lines as they are. Either way no heading is chosen yet, so none is highlighted.
+    if (headings) {
         fillList(ThaiLines(*headings));
+    } else {
+        m_programSelection = true;
+        lsbBookIndex->setCurrentRow(-1);
+        m_programSelection = false;
+    }
     // The list takes the focus first: a disabled button that still had it would hand it down
     // the tab order, to the Buddhadhamma button, which reloads the list.
     lsbBookIndex->setFocus(Qt::OtherFocusReason);

@@ -557,18 +557,33 @@ void TfrmBodyHCNT::btnT_ASwitchClick() {
 
 void TfrmBodyHCNT::stNumClick() {
     stNum->hide();
-    edNum->setText(platform::FromWindows874(ArabicDigits(platform::ToWindows874(stNum->text()))));
-    edNum->show();
-    edNum->setFocus();
+    openNumberBox(edNum, stNum->text());
 }
 
 void TfrmBodyHCNT::stPageClick() {
     if (shownCollection() != TipitakaCollection && shownCollection() != AtthakathaCollection)
         return;
     stPage->hide();
-    edPage->setText(platform::FromWindows874(ArabicDigits(platform::ToWindows874(stPage->text()))));
-    edPage->show();
-    edPage->setFocus();
+    openNumberBox(edPage, stPage->text());
+}
+
+void TfrmBodyHCNT::openNumberBox(QLineEdit *box, const QString &shown) {
+    // The number as the bar shows it, in Thai digits, selected: what is typed replaces it.
+    box->setText(shown);
+    box->show();
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+void TfrmBodyHCNT::closeNumberBox(QLineEdit *box) {
+    box->hide();
+    QToolTip::hideText();
+    // What the box told about a number that was not there no longer holds.
+    if (box->statusTip().isEmpty())
+        return;
+    box->setStatusTip(QString());
+    QStatusTipEvent cleared{QString()};
+    QApplication::sendEvent(box, &cleared);
 }
 
 namespace {
@@ -618,8 +633,7 @@ void TfrmBodyHCNT::cancelNumberBox(QLineEdit *box) {
     // Leaving the box this way jumps nowhere.
     const QScopedValueRollback<bool> cancelling(m_jumping, true);
     (box == edNum ? stNum : stPage)->show();
-    box->hide();
-    QToolTip::hideText();
+    closeNumberBox(box);
     reBody->setFocus();
 }
 
@@ -685,8 +699,7 @@ void TfrmBodyHCNT::jumpToItem() {
     stNum->setText(ThaiNumber(itemNumber));
     stNum->show();
     goToLine(first);
-    edNum->hide();
-    QToolTip::hideText();
+    closeNumberBox(edNum);
 }
 
 void TfrmBodyHCNT::jumpToPage() {
@@ -716,8 +729,7 @@ void TfrmBodyHCNT::jumpToPage() {
     stPage->show();
     // Page 1 is reached even when its record gives no line: the top of the text.
     goToLine(std::max(first, 0));
-    edPage->hide();
-    QToolTip::hideText();
+    closeNumberBox(edPage);
 }
 
 void TfrmBodyHCNT::reBodySelectionChange() {

@@ -148,6 +148,8 @@ private:
     void stPageClick();
     void jumpToItem();
     void jumpToPage();
+    void openNumberBox(QLineEdit *box, const QString &shown);
+    void closeNumberBox(QLineEdit *box);
     // Esc in a number box: no jump, the number is shown again and the text has the keys.
     void cancelNumberBox(QLineEdit *box);
     // Why a typed number makes no jump, beside the box and in the status line.

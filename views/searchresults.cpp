@@ -4,6 +4,7 @@
 #include "controls/trgnbtn.h"
 #include "core/data/cataloglists.h"
 #include "core/data/libraryfolders.h"
+#include "core/data/thaidigits.h"
 #include "platform/fontmap.h"
 #include "platform/thaicodec.h"
 #include "views/canonview.h"
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace palora::views {
 
@@ -67,6 +70,10 @@ QTableWidget *MakeGrid(QWidget *parent, const QString &left, const QString &righ
     // Tab goes on to the next list, not the next cell: the lists are reached by the keyboard.
     grid->setTabKeyNavigation(false);
     return grid;
+}
+
+QString FoundText(std::int64_t count) {
+    return QStringLiteral("มีจำนวน %1 ตำแหน่ง").arg(ThaiNumber(count));
 }
 
 void SetCell(QTableWidget *grid, int row, int column, const QString &text, bool right) {
@@ -137,23 +144,37 @@ SearchResultsPanel::SearchResultsPanel(TfrmBodyHCNT *view, ReaderHost *host)
     pnBottom = new QWidget(this);
     pnBottom->setFixedHeight(BottomHeight);
     pnNavSearch = new QWidget(pnBottom);
-    pnNavSearch->setFixedSize(403, 42);
     btnPrev = new controls::TRGNBtn(pnNavSearch);
     btnNext = new controls::TRGNBtn(pnNavSearch);
     btnPrev->setObjectName(QStringLiteral("btnPrev"));
     btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnPrev->setGeometry(39, 6, 32, 32);
-    btnNext->setGeometry(75, 6, 32, 32);
     stSP = new QLabel(QStringLiteral("ในข้อ"), pnNavSearch);
-    stSP->move(112, 7);
     cbxWords = new QComboBox(pnNavSearch);
-    cbxWords->setGeometry(161, 2, 89, 36);
-    stAllFound = new QLabel(QStringLiteral("มีจำนวน 0 ตำแหน่ง"), pnNavSearch);
-    stAllFound->move(255, 7);
+    stAllFound = new QLabel(FoundText(0), pnNavSearch);
     for (QWidget *part :
          std::initializer_list<QWidget *>{btnPrev, btnNext, stSP, cbxWords, stAllFound})
         part->setFont(PanelFont());
-    stAllFound->setFixedWidth(403 - 255);
+    // The bar is as wide as its parts ask, centred under the grids: the count's label grows
+    // with the number of digits instead of being cut.
+    auto *bar = new QHBoxLayout(pnNavSearch);
+    bar->setSizeConstraint(QLayout::SetFixedSize);
+    bar->setContentsMargins(39, 2, 8, 2);
+    bar->setSpacing(4);
+    for (controls::TRGNBtn *button : {btnPrev, btnNext}) {
+        button->setFixedSize(32, 32);
+        bar->addWidget(button);
+    }
+    bar->addWidget(stSP);
+    cbxWords->setFixedHeight(36);
+    cbxWords->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbxWords->setMinimumWidth(89);
+    bar->addWidget(cbxWords);
+    bar->addWidget(stAllFound);
+    auto *centred = new QHBoxLayout(pnBottom);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    centred->addWidget(pnNavSearch, 0, Qt::AlignTop);
+    centred->addStretch(1);
     layout->addWidget(pnBottom);
 
     pnBottom->installEventFilter(this);
@@ -221,7 +242,6 @@ void SearchResultsPanel::setTextPercent(int percent) {
 }
 
 void SearchResultsPanel::pnBottomResize() {
-    pnNavSearch->move((pnBottom->width() - pnNavSearch->width()) / 2, 0);
     const int words = stgWordFound->width() / 100;
     stgWordFound->setColumnWidth(0, words * 80);
     stgWordFound->setColumnWidth(1, words * 20);
@@ -244,8 +264,9 @@ void SearchResultsPanel::fillWhereFound(const std::vector<searchproc::VolumeTall
     stgWhereFound->clearContents();
     stgWhereFound->setRowCount(static_cast<int>(tally.size()));
     for (std::size_t i = 0; i < tally.size(); ++i) {
-        SetCell(stgWhereFound, int(i), 0, platform::FromWindows874(tally[i].label), true);
-        SetCell(stgWhereFound, int(i), 1, QString::number(tally[i].count), true);
+        SetCell(stgWhereFound, int(i), 0, platform::FromWindows874(ThaiDigitsIn(tally[i].label)),
+                true);
+        SetCell(stgWhereFound, int(i), 1, ThaiNumber(tally[i].count), true);
     }
     stgWhereFound->setCurrentCell(-1, -1);
     stgWhereFound->blockSignals(false);
@@ -254,11 +275,16 @@ void SearchResultsPanel::fillWhereFound(const std::vector<searchproc::VolumeTall
 void SearchResultsPanel::fillPlaces(const std::vector<searchproc::PlaceTally> &tally) {
     cbxWords->clear();
     PlaceCountList.clear();
+    std::int64_t most = 0;
     for (const searchproc::PlaceTally &place : tally) {
-        cbxWords->addItem(QString::number(place.place));
+        // The place is kept as the item's data: its text is for the eye.
+        cbxWords->addItem(ThaiNumber(place.place), place.place);
         PlaceCountList.push_back(place.count);
+        most = std::max(most, place.count);
     }
     cbxWords->setCurrentIndex(-1);
+    // Room for the largest count of this volume, so that the bar does not move from hit to hit.
+    stAllFound->setMinimumWidth(stAllFound->fontMetrics().horizontalAdvance(FoundText(most)));
 }
 
 void SearchResultsPanel::fill(searchproc::HitBrowser browser) {
@@ -270,7 +296,7 @@ void SearchResultsPanel::fill(searchproc::HitBrowser browser) {
     stgWordFound->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SetCell(stgWordFound, int(i), 0, platform::FromWindows874(rows[i].text), false);
-        SetCell(stgWordFound, int(i), 1, QString::number(rows[i].count), true);
+        SetCell(stgWordFound, int(i), 1, ThaiNumber(rows[i].count), true);
         total += rows[i].count;
     }
     stgWordFound->setCurrentCell(0, 0);
@@ -289,12 +315,12 @@ void SearchResultsPanel::fill(searchproc::HitBrowser browser) {
         reportError(error);
     }
     emptyText();
-    stAllFound->setText(QStringLiteral("มีจำนวน 0 ตำแหน่ง"));
+    stAllFound->setText(FoundText(0));
 
     const bool atthakatha = searchedAtthakatha();
     m_view->showItemPanel(!atthakatha);
-    Label1->setText(
-        QStringLiteral("พบ %1 คำ โดยมีจำนวนทั้งหมด %2 ตำแหน่ง").arg(rows.size()).arg(total));
+    Label1->setText(QStringLiteral("พบ %1 คำ โดยมีจำนวนทั้งหมด %2 ตำแหน่ง")
+                        .arg(ThaiNumber(static_cast<long long>(rows.size())), ThaiNumber(total)));
     Label1->adjustSize();
     for (QLabel *number :
          {static_cast<QLabel *>(m_view->stPage), static_cast<QLabel *>(m_view->stNum)}) {
@@ -403,9 +429,9 @@ void SearchResultsPanel::ShowHit(Sender sender) {
 void SearchResultsPanel::showChosenPlace(Sender sender, bool feedSearchText) {
     const int chosen = cbxWords->currentIndex();
     const std::int64_t count = placeCount();
-    m_browser->SetCurrentPlace(cbxWords->currentText().toInt());
+    m_browser->SetCurrentPlace(cbxWords->currentData().toInt());
     HitInPlace = sender == Sender::Prev ? int(count) : 1;
-    stAllFound->setText(QStringLiteral("มีจำนวน %1 ตำแหน่ง").arg(count));
+    stAllFound->setText(FoundText(count));
     btnPrev->setEnabled(chosen > 0 || HitInPlace > 1);
     btnNext->setEnabled(chosen < cbxWords->count() - 1 || count > 1);
 

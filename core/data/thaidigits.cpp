@@ -6,13 +6,15 @@ namespace {
 constexpr unsigned char ThaiZero = 0xF0;
 }
 
-std::string ThaiDigits(long long number) {
-    std::string text = std::to_string(number);
-    for (char &c : text) {
+std::string ThaiDigits(long long number) { return ThaiDigitsIn(std::to_string(number)); }
+
+std::string ThaiDigitsIn(std::string_view text) {
+    std::string out(text);
+    for (char &c : out) {
         if (c >= '0' && c <= '9')
             c = static_cast<char>(ThaiZero + (c - '0'));
     }
-    return text;
+    return out;
 }
 
 std::string ArabicDigits(std::string_view text) {

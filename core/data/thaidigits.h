@@ -9,5 +9,7 @@ namespace palora {
 std::string ThaiDigits(long long number);
 // Thai digits become ASCII digits; every other byte is kept as it is.
 std::string ArabicDigits(std::string_view text);
+// ASCII digits become Thai digits ("33.1" as the reader shows it); every other byte is kept.
+std::string ThaiDigitsIn(std::string_view text);
 
 } // namespace palora

@@ -384,20 +384,41 @@ const std::vector<CollectionCase> &Collections() {
     return cases;
 }
 
-TEST_F(CatalogWindow, ClickingACollectionSelectsItsFirstLineAndFocusesTheListWithoutAClick) {
+// The first line, highlighted as the list takes the focus, is the chosen one: the strip offers
+// what can be done with it at once, and it stays so once every event is handled.
+TEST_F(CatalogWindow, ClickingACollectionChoosesItsFirstLineAndFocusesTheList) {
     writeLibrary();
     openCatalog();
     // Starting from another collection each time, so that every click also moves the focus.
     for (const CollectionCase &collection : Collections()) {
         SCOPED_TRACE(collection.caption);
         click(collection.button);
+        QApplication::processEvents();
         EXPECT_EQ(caption(), U(collection.caption));
         EXPECT_EQ(catalog->ListCollection, collection.collection);
         EXPECT_EQ(lines(), collection.lines);
         EXPECT_EQ(catalog->selectedLine(), 0);
+        EXPECT_TRUE(catalog->lsbBookIndex->item(0)->isSelected());
         EXPECT_EQ(focused(), catalog->lsbBookIndex);
-        expectStripDisabled();
+        EXPECT_EQ(catalog->btnContent->isEnabled(), collection.contentsButton);
+        EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
     }
+}
+
+// The same by the keyboard: Tab onto the collection, Space presses it, "เปิด" opens the line.
+TEST_F(CatalogWindow, SpaceOnACollectionChoosesItsFirstLineAndItsOpenButtonOpensIt) {
+    writeLibrary();
+    openCatalog();
+    type(Qt::Key_Tab);
+    ASSERT_EQ(focused(), catalog->btnAttaList);
+    type(Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(catalog->selectedLine(), 0);
+    EXPECT_TRUE(catalog->btnContent->isEnabled());
+    ASSERT_TRUE(catalog->btnOpenBook->isEnabled());
+    click(&TfrmCntBook::btnOpenBook);
+    EXPECT_TRUE(closedWith(QDialog::Accepted));
+    EXPECT_EQ(main().request(), 0x10000u);
 }
 
 TEST_F(CatalogWindow, ALineChosenInTheListOffersContentsOnlyForCanonVolumesAndVisuddhimagga) {
@@ -410,9 +431,8 @@ TEST_F(CatalogWindow, ALineChosenInTheListOffersContentsOnlyForCanonVolumesAndVi
         EXPECT_EQ(catalog->selectedLine(), 1);
         EXPECT_EQ(catalog->btnContent->isEnabled(), collection.contentsButton);
         EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
-        // A click on the line the program selected changes no selection but counts all the same.
+        // A click on the line the program selected changes no selection and keeps the strip.
         click(collection.button);
-        expectStripDisabled();
         clickLine(0);
         EXPECT_EQ(catalog->btnContent->isEnabled(), collection.contentsButton);
         EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
@@ -426,7 +446,6 @@ TEST_F(CatalogWindow, ReturnAfterClickingAtthakathaOpensItsFirstVolume) {
     EXPECT_EQ(lines(), AtthakathaNames);
     EXPECT_EQ(catalog->selectedLine(), 0);
     EXPECT_EQ(focused(), catalog->lsbBookIndex);
-    expectStripDisabled();
     type(Qt::Key_Return);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
     EXPECT_EQ(main().request(), 0x10000u);
@@ -589,7 +608,6 @@ TEST_F(CatalogWindow, VisuddhimaggaContentsKeepTheHeadingsAndPassTheLineOfTheCon
     writeLibrary();
     openCatalog();
     click(&TfrmCntBook::btnWisutList);
-    expectStripDisabled();
     clickLine(1);
     EXPECT_TRUE(catalog->btnContent->isEnabled());
     EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
@@ -598,6 +616,7 @@ TEST_F(CatalogWindow, VisuddhimaggaContentsKeepTheHeadingsAndPassTheLineOfTheCon
     EXPECT_EQ(catalog->ContentsVolume, 1);
     EXPECT_EQ(lines(), VisuddhimaggaHeadings);
     EXPECT_EQ(focused(), catalog->lsbBookIndex);
+    EXPECT_EQ(catalog->selectedLine(), -1) << "no heading highlighted before one is chosen";
     expectStripDisabled();
     clickLine(2);
     EXPECT_FALSE(catalog->btnContent->isEnabled());
@@ -836,6 +855,7 @@ TEST_F(CatalogWindow, ALineWithoutTextIsDimmedMarkedAndNeverOpened) {
             EXPECT_EQ(line->flags().testFlag(Qt::ItemIsEnabled), row != c.absent) << row;
         }
         EXPECT_EQ(catalog->selectedLine(), c.first);
+        EXPECT_TRUE(catalog->btnOpenBook->isEnabled()) << "the first line there is, chosen";
         clickLine(c.absent);
         EXPECT_EQ(catalog->selectedLine(), c.first);
         doubleClickAt(linePoint(c.absent));

@@ -168,7 +168,7 @@ TEST_F(CanonView, ItemJumpsGoToTheItemOrLeaveTheBoxOpen) {
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(view->stNum, Qt::LeftButton);
     ASSERT_TRUE(view->edNum->isVisible());
-    EXPECT_EQ(view->edNum->text(), QStringLiteral("1"));
+    EXPECT_EQ(view->edNum->text(), QStringLiteral("๑"));
     for (const char *unknown : {"0", "9999", "x"}) {
         view->edNum->setText(QString::fromLatin1(unknown));
         QTest::keyClick(view->edNum, Qt::Key_Return);
@@ -211,7 +211,7 @@ TEST_F(CanonView, PageJumpsUseTheCollectionsPageTable) {
         const QString shownPage = view->stPage->text();
         QTest::mouseClick(view->stPage, Qt::LeftButton);
         ASSERT_TRUE(view->edPage->isVisible());
-        EXPECT_EQ(view->edPage->text(), QStringLiteral("2"));
+        EXPECT_EQ(view->edPage->text(), QStringLiteral("๒"));
         view->edPage->setText(QString::fromLatin1(c.typed));
         QTest::keyClick(view->edPage, Qt::Key_Return);
         if (c.line < 0) {
@@ -265,6 +265,56 @@ TEST_F(CanonView, NumberBoxesTakeThaiDigitsAndSayWhyANumberIsNotThere) {
         EXPECT_TRUE(shell.main()->lbStatus()->text().startsWith(QString::fromUtf8(c.told)))
             << shell.main()->lbStatus()->text().toStdString();
         QTest::keyClick(box, Qt::Key_Escape);
+    }
+}
+
+// Ctrl+G and Ctrl+Shift+G, pressed as a user presses them, fill their box with the number the
+// bar shows, in its Thai digits and selected: what is typed next replaces it. A number that is
+// not there is told until the next jump that succeeds.
+TEST_F(CanonView, TheKeysFillTheirBoxSelectedAndASuccessfulJumpEndsTheMessage) {
+    TfrmBodyHCNT *view = open(MakeRequest(shell::TipitakaCollection, 0));
+    ASSERT_NE(view, nullptr);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool item;
+        const char *missing; // typed first: not in the volume
+        const char *told;
+        const char *typed; // then this, over the number the box shows again
+        int line;
+    } cases[] = {
+        {Qt::ControlModifier, true, "๙๙", "ไม่มีข้อ ๙๙", "๑๒", 110},
+        {Qt::ControlModifier | Qt::ShiftModifier, false, "๑๕", "ไม่มีหน้า ๑๕", "๕", 120},
+    };
+    auto type = [](QLineEdit *box, const char *utf8) {
+        QInputMethodEvent commit; // as an input method sends Thai text
+        commit.setCommitString(QString::fromUtf8(utf8));
+        QApplication::sendEvent(box, &commit);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        showLine(view, 30);
+        view->reBody->setFocus();
+        QLineEdit *box = c.item ? view->edNum : view->edPage;
+        const QString shown = (c.item ? static_cast<QLabel *>(view->stNum) : view->stPage)->text();
+        ASSERT_FALSE(shown.isEmpty());
+        test::PressKey(shell.main(), Qt::Key_G, c.modifiers);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), shown);
+        EXPECT_EQ(box->selectedText(), shown) << "typing replaces the number";
+        type(box, c.missing);
+        test::PressKey(shell.main(), Qt::Key_Return);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_TRUE(shell.main()->lbStatus()->text().startsWith(QString::fromUtf8(c.told)))
+            << shell.main()->lbStatus()->text().toStdString();
+        box->selectAll();
+        type(box, c.typed);
+        test::PressKey(shell.main(), Qt::Key_Return);
+        EXPECT_TRUE(box->isHidden());
+        EXPECT_EQ(view->reBody->FirstRow(), c.line);
+        EXPECT_FALSE(shell.main()->lbStatus()->text().contains(QStringLiteral("ไม่มี")))
+            << shell.main()->lbStatus()->text().toStdString();
+        EXPECT_TRUE(box->statusTip().isEmpty()) << "not told again when the box next opens";
     }
 }
 

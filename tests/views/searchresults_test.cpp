@@ -48,14 +48,17 @@ writer::CanonVolume ItemVolume(std::string_view name, const std::vector<std::str
 }
 
 // Volume 1: "ธรรม" three times in item 1, once in item 3, twice in item 5, and "ติปัฏ" over
-// the line break between items 4 and 5. Volume 2: once in item 1. Volume 3: its longer words.
+// the line break between items 4 and 5. Volume 2: once in item 1. Volume 3: its longer words,
+// and "เมตตา" twelve times in item 3.
 writer::Library SearchLibrary() {
     writer::Library library = test::SmallLibrary();
     library.tipitaka = {
         ItemVolume("เล่ม ๑",
                    {"ชื่อ", "ธรรม ศีล ธรรม ธรรม", "ปัญญา", "ธรรม กาย", "มหาสติ", "ปัฏฐาน ธรรม ธรรม"}),
         ItemVolume("เล่ม ๒", {"ชื่อ", "ธรรม", "วาจา"}),
-        ItemVolume("เล่ม ๓", {"ชื่อ", "ธรรมะ ศีล ธรรมะ", "ธรรมดา"}),
+        ItemVolume("เล่ม ๓",
+                   {"ชื่อ", "ธรรมะ ศีล ธรรมะ", "ธรรมดา",
+                    "เมตตา เมตตา เมตตา เมตตา เมตตา เมตตา เมตตา เมตตา เมตตา เมตตา เมตตา เมตตา"}),
     };
     library.tipitakaLinks.clear();
     library.atthakathaLinks.clear();
@@ -151,17 +154,17 @@ TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt
     EXPECT_EQ(view->BookCode, shell::SearchRequest);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->searchResultsShown());
-    EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ 1 คำ โดยมีจำนวนทั้งหมด 7 ตำแหน่ง"));
+    EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ ๑ คำ โดยมีจำนวนทั้งหมด ๗ ตำแหน่ง"));
     EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม")});
-    EXPECT_EQ(Column(panel->stgWhereFound, 0), (QStringList{"1", "2"}));
-    EXPECT_EQ(Column(panel->stgWhereFound, 1), (QStringList{"6", "1"}));
-    EXPECT_EQ(Places(panel->cbxWords), (QStringList{"1", "3", "5"}));
+    EXPECT_EQ(Column(panel->stgWhereFound, 0), (QStringList{"๑", "๒"}));
+    EXPECT_EQ(Column(panel->stgWhereFound, 1), (QStringList{"๖", "๑"}));
+    EXPECT_EQ(Places(panel->cbxWords), (QStringList{"๑", "๓", "๕"}));
     EXPECT_EQ(panel->PlaceCountList, (std::vector<std::int64_t>{3, 1, 2}));
     EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในข้อ"));
     EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๑")) << "the first volume's name";
     // The first volume opens at its first place, its hits marked and the first one chosen.
     EXPECT_EQ(panel->cbxWords->currentIndex(), 0);
-    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 3 ตำแหน่ง"));
+    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน ๓ ตำแหน่ง"));
     EXPECT_EQ(selectionStart(view), at(1, "ธรรม"));
     EXPECT_FALSE(panel->btnPrev->isEnabled());
     EXPECT_TRUE(panel->btnNext->isEnabled());
@@ -174,13 +177,13 @@ TEST_F(SearchResults, AFoundSearchOpensTheOneResultsViewAndALaterSearchRefillsIt
     for (int i = 0; i < main()->openBooks().count(); ++i)
         listed += main()->openBooks().at(i).key == SearchResultsKey ? 1 : 0;
     EXPECT_EQ(listed, 1);
-    EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ 3 คำ โดยมีจำนวนทั้งหมด 10 ตำแหน่ง"));
+    EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ ๓ คำ โดยมีจำนวนทั้งหมด ๑๐ ตำแหน่ง"));
     EXPECT_EQ(panel->stgWordFound->rowCount(), 3);
 
     EXPECT_EQ(search("ศีล", 0, 3), QString());
     EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ศีล")});
-    EXPECT_EQ(Column(panel->stgWhereFound, 0), QStringList{"3"});
-    EXPECT_EQ(Places(panel->cbxWords), QStringList{"1"}) << "nothing kept from the first search";
+    EXPECT_EQ(Column(panel->stgWhereFound, 0), QStringList{"๓"});
+    EXPECT_EQ(Places(panel->cbxWords), QStringList{"๑"}) << "nothing kept from the first search";
     EXPECT_EQ(panel->PlaceCountList, std::vector<std::int64_t>{1});
 }
 
@@ -221,7 +224,7 @@ TEST_F(SearchResults, AFailedSearchLeavesTheShownResultsWhole) {
         EXPECT_TRUE(main()->searchFailed());
         EXPECT_EQ(resultsView(), view);
         EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม")});
-        EXPECT_EQ(Column(panel->stgWhereFound, 0), (QStringList{"1", "2"}));
+        EXPECT_EQ(Column(panel->stgWhereFound, 0), (QStringList{"๑", "๒"}));
         EXPECT_EQ(view->reBody->toPlainText(), text);
         EXPECT_EQ(selectionStart(view), hit);
         EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในข้อ"));
@@ -239,13 +242,13 @@ TEST_F(SearchResults, ALaterSearchShowsNothingOfTheEarlierOne) {
     SearchResultsPanel *panel = view->pnSearchResult;
     panel->showFirstPlace();
     ASSERT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๒"));
-    ASSERT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 1 ตำแหน่ง"));
+    ASSERT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน ๑ ตำแหน่ง"));
     ASSERT_EQ(view->stNum->text(), QStringLiteral("๒"));
 
     search("ปัญญา"); // only in volume 1, item 2
     EXPECT_EQ(resultsView(), view);
     EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๑"));
-    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน 1 ตำแหน่ง"));
+    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน ๑ ตำแหน่ง"));
     EXPECT_TRUE(view->reBody->toPlainText().startsWith(QStringLiteral("ชื่อ"))) << "volume 1";
     EXPECT_EQ(selectionStart(view), at(1, "ปัญญา")) << "the new results' first hit";
     EXPECT_EQ(view->stNum->text(), QStringLiteral("๒")) << "the shown text's own item";
@@ -309,15 +312,15 @@ TEST_F(SearchResults, TheArrowsStepThroughEveryHitOfTheVolumeAcrossPlaces) {
         const char *item; // stNum: the hit's line is at the top
     };
     const Step steps[] = {
-        {Step::Start, 0, 1, 0, "มีจำนวน 3 ตำแหน่ง", false, true, "๑"},
-        {Step::Next, 0, 2, 1, "มีจำนวน 3 ตำแหน่ง", true, true, "๑"},
-        {Step::Next, 0, 3, 2, "มีจำนวน 3 ตำแหน่ง", true, true, "๑"},
-        {Step::Next, 1, 1, 3, "มีจำนวน 1 ตำแหน่ง", true, true, "๓"},
-        {Step::Next, 2, 1, 4, "มีจำนวน 2 ตำแหน่ง", true, true, "๕"},
-        {Step::Next, 2, 2, 5, "มีจำนวน 2 ตำแหน่ง", true, false, "๕"},
-        {Step::Prev, 2, 1, 4, "มีจำนวน 2 ตำแหน่ง", true, true, "๕"},
-        {Step::Prev, 1, 1, 3, "มีจำนวน 1 ตำแหน่ง", true, true, "๓"},
-        {Step::Prev, 0, 3, 2, "มีจำนวน 3 ตำแหน่ง", true, true, "๑"},
+        {Step::Start, 0, 1, 0, "มีจำนวน ๓ ตำแหน่ง", false, true, "๑"},
+        {Step::Next, 0, 2, 1, "มีจำนวน ๓ ตำแหน่ง", true, true, "๑"},
+        {Step::Next, 0, 3, 2, "มีจำนวน ๓ ตำแหน่ง", true, true, "๑"},
+        {Step::Next, 1, 1, 3, "มีจำนวน ๑ ตำแหน่ง", true, true, "๓"},
+        {Step::Next, 2, 1, 4, "มีจำนวน ๒ ตำแหน่ง", true, true, "๕"},
+        {Step::Next, 2, 2, 5, "มีจำนวน ๒ ตำแหน่ง", true, false, "๕"},
+        {Step::Prev, 2, 1, 4, "มีจำนวน ๒ ตำแหน่ง", true, true, "๕"},
+        {Step::Prev, 1, 1, 3, "มีจำนวน ๑ ตำแหน่ง", true, true, "๓"},
+        {Step::Prev, 0, 3, 2, "มีจำนวน ๓ ตำแหน่ง", true, true, "๑"},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const Step &s = steps[i];
@@ -368,8 +371,8 @@ TEST_F(SearchResults, ASamePlaceSearchCountsPlacesAndMarksEveryPhrase) {
     SearchResultsPanel *panel = view->pnSearchResult;
     EXPECT_EQ(Column(panel->stgWordFound, 0), QStringList{QStringLiteral("ธรรม ศีล")});
     ASSERT_FALSE(Column(panel->stgWhereFound, 0).isEmpty());
-    EXPECT_EQ(Column(panel->stgWhereFound, 0).first(), QStringLiteral("1"));
-    EXPECT_EQ(Column(panel->stgWhereFound, 1).first(), QStringLiteral("1"))
+    EXPECT_EQ(Column(panel->stgWhereFound, 0).first(), QStringLiteral("๑"));
+    EXPECT_EQ(Column(panel->stgWhereFound, 1).first(), QStringLiteral("๑"))
         << "one place, however often the phrases stand in it";
     panel->showFirstPlace();
     QTest::qWait(50);
@@ -391,13 +394,13 @@ TEST_F(SearchResults, ChoosingAnotherWordEmptiesThePlacesAndTheText) {
     const int row = Column(panel->stgWordFound, 0).indexOf(QStringLiteral("ธรรมะ"));
     ASSERT_GE(row, 0);
     panel->stgWordFound->setCurrentCell(row, 0);
-    EXPECT_EQ(Column(panel->stgWhereFound, 0), QStringList{"3"});
-    EXPECT_EQ(Column(panel->stgWhereFound, 1), QStringList{"2"});
+    EXPECT_EQ(Column(panel->stgWhereFound, 0), QStringList{"๓"});
+    EXPECT_EQ(Column(panel->stgWhereFound, 1), QStringList{"๒"});
     EXPECT_EQ(panel->cbxWords->count(), 0);
     EXPECT_TRUE(view->reBody->document()->isEmpty());
 
     panel->stgWhereFound->setCurrentCell(0, 0);
-    EXPECT_EQ(Places(panel->cbxWords), QStringList{"1"});
+    EXPECT_EQ(Places(panel->cbxWords), QStringList{"๑"});
     panel->showFirstPlace();
     EXPECT_EQ(view->lbBookName->text(), QStringLiteral("เล่ม ๓"));
     EXPECT_EQ(selectionStart(view), at(3, "ธรรมะ"));
@@ -476,7 +479,36 @@ TEST_F(SearchResults, GridColumnsTakeWholeHundredthsOfTheirWidth) {
     EXPECT_EQ(panel->stgWordFound->columnWidth(1), 40);
     EXPECT_EQ(panel->stgWhereFound->columnWidth(0), 120);
     EXPECT_EQ(panel->stgWhereFound->columnWidth(1), 80);
-    EXPECT_EQ(panel->pnNavSearch->x(), (panel->pnBottom->width() - 403) / 2);
+    EXPECT_NEAR(panel->pnNavSearch->x(),
+                (panel->pnBottom->width() - panel->pnNavSearch->width()) / 2, 1)
+        << "centred";
+}
+
+// Counts of two digits and more are shown whole, in Thai digits as the rest of the reader
+// writes them, at every width the results view takes; the place's number is read from the
+// list's data, not from its Thai text.
+TEST_F(SearchResults, TheBarShowsLargeCountsWholeInThaiDigits) {
+    search("เมตตา");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    SearchResultsPanel *panel = view->pnSearchResult;
+    EXPECT_EQ(panel->Label1->text(), QStringLiteral("พบ ๑ คำ โดยมีจำนวนทั้งหมด ๑๒ ตำแหน่ง"));
+    EXPECT_EQ(Column(panel->stgWordFound, 1), QStringList{"๑๒"});
+    EXPECT_EQ(Column(panel->stgWhereFound, 1), QStringList{"๑๒"});
+    panel->showFirstPlace();
+    ASSERT_EQ(Places(panel->cbxWords), QStringList{"๓"});
+    EXPECT_EQ(panel->stAllFound->text(), QStringLiteral("มีจำนวน ๑๒ ตำแหน่ง"));
+    EXPECT_EQ(selectionStart(view), at(3, "เมตตา")) << "the first hit of item 3";
+    for (const int width : {480, 683, 1024, 1366}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 600);
+        QApplication::processEvents();
+        const QLabel *found = panel->stAllFound;
+        EXPECT_GE(found->width(), found->fontMetrics().horizontalAdvance(found->text()));
+        const QRect inBar(found->mapTo(panel->pnBottom, QPoint(0, 0)), found->size());
+        EXPECT_TRUE(panel->pnBottom->rect().contains(inBar))
+            << inBar.x() << "+" << inBar.width() << " in " << panel->pnBottom->width();
+    }
 }
 
 TEST_F(SearchResults, AnAtthakathaSearchCountsPagesAndShowsThePageHeader) {
@@ -487,7 +519,7 @@ TEST_F(SearchResults, AnAtthakathaSearchCountsPagesAndShowsThePageHeader) {
     EXPECT_EQ(main()->searchCollection(), 1);
     EXPECT_EQ(panel->stSP->text(), QStringLiteral("ในหน้า"));
     EXPECT_TRUE(view->stNum->isHidden());
-    EXPECT_EQ(Places(panel->cbxWords), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(Places(panel->cbxWords), (QStringList{"๑", "๒", "๓", "๔"}));
     panel->cbxWords->setCurrentIndex(1);
     panel->ShowHit(SearchResultsPanel::Sender::None);
     view->reBody->NotifyPosition();

@@ -24,7 +24,7 @@ TEST(ThaiDigits, NumbersBecomeThaiDigitBytes) {
     }
 }
 
-TEST(ThaiDigits, ArabicDigitsKeepsEveryOtherByte) {
+TEST(ThaiDigits, EitherWayEveryOtherByteIsKept) {
     EXPECT_EQ(ArabicDigits("\xF0\xF0\xF0\xF0"), "0000");
     EXPECT_EQ(ArabicDigits(Tis("เล่ม ๑๒ หน้า ๓")), Tis("เล่ม 12 หน้า 3"));
     // Next to the digits: ๏ (0xEF) and ๚ (0xFA); ASCII digits and a zero byte stay too.
@@ -34,6 +34,8 @@ TEST(ThaiDigits, ArabicDigitsKeepsEveryOtherByte) {
                              "\x80",
                              6);
     EXPECT_EQ(ArabicDigits(others), others);
+    EXPECT_EQ(ThaiDigitsIn(Tis("33.1 เล่ม 12")), Tis("๓๓.๑ เล่ม ๑๒"));
+    EXPECT_EQ(ThaiDigitsIn(others), "\xEF\xFA\xF4\xF2" + others.substr(4));
 }
 
 // The code page from its definition: ASCII, a few punctuation marks, and the Thai block in two
