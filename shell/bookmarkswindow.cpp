@@ -7,6 +7,7 @@
 #include "shell/addbookmark.h"
 #include "shell/bookmarkfile.h"
 #include "shell/mainwindow.h"
+#include "shell/msgbox.h"
 #include "shell/readermemory.h"
 #include "shell/userdata.h"
 #include "views/viewparts.h"
@@ -284,6 +285,16 @@ void TfrmBookmarks::btnDeleteClick() {
     if (index < 0)
         return;
     auto &bookmarks = m_main->bookmarks().list();
+    // A note is the user's own writing and cannot be made again from the book: ask first.
+    if (!bookmarks[std::size_t(index)].note.empty()) {
+        TfrmMsgBox box(this);
+        box.setTitle(QStringLiteral("คำยืนยัน"));
+        box.setText(QStringLiteral("ต้องการลบที่คั่นหน้าที่มีบันทึกหรือไม่?"));
+        box.setOkCaption(QStringLiteral("ใช่"));
+        box.setCancelCaption(QStringLiteral("ไม่"));
+        if (box.exec() != 1)
+            return;
+    }
     bookmarks.erase(bookmarks.begin() + index);
     m_main->bookmarks().save();
     // The line that took its place in the list is the next one chosen.

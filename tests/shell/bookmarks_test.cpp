@@ -7,6 +7,7 @@
 #include "shell/bookmarkfile.h"
 #include "shell/bookmarkswindow.h"
 #include "shell/mainwindow.h"
+#include "shell/msgbox.h"
 #include "shell/readermemory.h"
 #include "shell/userdata.h"
 #include "tests/shell/shellfixture.h"
@@ -126,11 +127,13 @@ TEST_F(Bookmarks, CtrlDMarksTheTopLineOrTheSelectionAndTheWindowListsThemByBook)
     EXPECT_TRUE(main()->jumps().canGoBack()) << "opening a bookmark is a jump";
 }
 
-TEST_F(Bookmarks, TheWindowRenamesEditsTheNoteAndDeletes) {
+TEST_F(Bookmarks, TheWindowRenamesEditsTheNoteAndDeletesAskingFirstWhenThereIsANote) {
     for (int line : {10, 50})
         mark(MakeRequest(TipitakaCollection, 0), line, std::nullopt,
              [](TfrmAddBookmark *dialog) { Click(dialog->btnAdd); });
-    InWindow<TfrmBookmarks>(main(), Qt::Key_B, [](TfrmBookmarks *window) {
+    QStringList asked;
+    ModalScript script;
+    script.then<TfrmBookmarks>([](TfrmBookmarks *window) {
         QTreeWidget *tree = window->tvBookmarks;
         tree->setCurrentItem(tree->topLevelItem(0)->child(1));
         window->edName->setText(U("ชื่อใหม่"));
@@ -143,15 +146,29 @@ TEST_F(Bookmarks, TheWindowRenamesEditsTheNoteAndDeletes) {
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_Delete);
-        ASSERT_EQ(Saved().size(), 1u);
+        ASSERT_EQ(Saved().size(), 1u) << "no note, no question";
         EXPECT_EQ(Saved()[0].name, "ชื่อใหม่");
         EXPECT_EQ(window->currentBookmark(), 0) << "the next line is chosen";
+        // The one with a note: "ไม่" keeps it, "ใช่" deletes it.
         Click(window->btnDelete);
+        EXPECT_EQ(Saved().size(), 1u);
+        EXPECT_EQ(tree->topLevelItemCount(), 1);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Delete);
         EXPECT_TRUE(Saved().empty());
         EXPECT_EQ(tree->topLevelItemCount(), 0);
         EXPECT_FALSE(window->btnOpen->isEnabled());
         window->reject();
     });
+    script.then<TfrmMsgBox>([&](TfrmMsgBox *box) {
+        asked << box->Label1->text() << box->Label2->text();
+        TypeKey(box, Qt::Key_Escape);
+    });
+    script.then<TfrmMsgBox>([](TfrmMsgBox *box) { Click(box->btnOK); });
+    QTimer::singleShot(0, [this] { TypeKey(main(), Qt::Key_B, Qt::ControlModifier); });
+    EXPECT_TRUE(script.runUntil({}, 5000));
+    EXPECT_EQ(script.unscripted(), 0);
+    EXPECT_EQ(asked, (QStringList{U("คำยืนยัน"), U("ต้องการลบที่คั่นหน้าที่มีบันทึกหรือไม่?")}));
 }
 
 // Runs `act`, typing `path` into the file dialog it opens.
@@ -181,8 +198,17 @@ TEST_F(Bookmarks, ExportAndImportCarryThemThroughAJsonFile) {
     ThroughFileDialog(exported, [&] { window.btnExportClick(); });
     EXPECT_EQ(places::ReadBookmarks(FileBytes(exported)).parsed.bookmarks, before);
     EXPECT_EQ(window.lbMessage->text(), U("ส่งออก ๒ รายการแล้ว"));
-    for (std::size_t i = 0; i < before.size(); ++i)
-        window.btnDeleteClick();
+    {
+        // Each has a note: each is asked about.
+        ModalScript answered;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            answered.then<TfrmMsgBox>([](TfrmMsgBox *box) { Click(box->btnOK); });
+        QTimer::singleShot(0, [&] {
+            for (std::size_t i = 0; i < before.size(); ++i)
+                window.btnDeleteClick();
+        });
+        EXPECT_TRUE(answered.runUntil({}, 3000));
+    }
     ASSERT_TRUE(Saved().empty());
 
     ThroughFileDialog(exported, [&] { window.btnImportClick(); });
