@@ -155,8 +155,10 @@ TfrmBodyHCNT::TfrmBodyHCNT(ReaderHost *host, QWidget *parent)
     PopupMenu1->addSeparator();
     pimAddBookmark = PopupMenu1->addAction(QStringLiteral("เพิ่มที่คั่นหน้า..."));
     pimBookmarks = PopupMenu1->addAction(QStringLiteral("ที่คั่นหน้าทั้งหมด..."));
-    PopupMenu1->setFont(reBody->font());
-    m_menuLook = new controls::ReadingMenuLook(this);
+    // The window's own font is the program's small default: the menu takes the font of every
+    // other menu of the reader, whatever size the text is read at.
+    PopupMenu1->setFont(platform::MapFont(QStringLiteral("AngsanaUPC"), 27));
+    m_menuLook = new controls::ReadingMenuLook(nullptr);
     m_menuLook->setParent(this);
     m_menuLook->applyTo(PopupMenu1);
     reBody->setContextMenuPolicy(Qt::CustomContextMenu);

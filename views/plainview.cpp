@@ -2,6 +2,7 @@
 
 #include "controls/menulooks.h"
 #include "controls/tmyrichedit.h"
+#include "platform/fontmap.h"
 #include "platform/thaicodec.h"
 #include "views/citation.h"
 #include "views/printing.h"
@@ -46,8 +47,10 @@ TfrmBodyHNCNT::TfrmBodyHNCNT(ReaderHost *host, QWidget *parent)
     PopupMenu1->addSeparator();
     pimAddBookmark = PopupMenu1->addAction(QStringLiteral("เพิ่มที่คั่นหน้า..."));
     pimBookmarks = PopupMenu1->addAction(QStringLiteral("ที่คั่นหน้าทั้งหมด..."));
-    PopupMenu1->setFont(reBody->font());
-    auto *look = new controls::ReadingMenuLook(this);
+    // The window's own font is the program's small default: the menu takes the font of every
+    // other menu of the reader, whatever size the text is read at.
+    PopupMenu1->setFont(platform::MapFont(QStringLiteral("AngsanaUPC"), 27));
+    auto *look = new controls::ReadingMenuLook(nullptr);
     look->setParent(this);
     look->applyTo(PopupMenu1);
     reBody->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,6 +1,7 @@
 // The encyclopedia view over encyclopedias written for each test: opening at a headword, the
 // bold blue headword, the lookup as the user types, Return, the list's choices, swapping
 // sides, copying, the article's menu, closing, and files that are missing or damaged.
+#include "controls/menulooks.h"
 #include "controls/tmyrichedit.h"
 #include "core/data/libraryfolders.h"
 #include "core/data/saraproc.h"
@@ -8,6 +9,8 @@
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixturelibrary.h"
 #include "tests/support/widgethelpers.h"
+#include "views/canonview.h"
+#include "views/plainview.h"
 #include "views/saraview.h"
 #include "writer/librarywriter.h"
 
@@ -120,6 +123,35 @@ protected:
 
     test::ShellFixture shell;
 };
+
+// The text's pop-up menu reads alike in every reading view, at any text size: the canon and
+// chant views once drew theirs in the program's small default font.
+TEST_F(SaraView, EveryReadingViewsPopUpMenuHasTheSameFont) {
+    auto menuFont = [](QMenu *menu) {
+        const auto *look = qobject_cast<const controls::MenuLook *>(menu->style());
+        return look ? look->itemFont(menu) : QFont();
+    };
+    const TfrmSara *sara = open(1);
+    ASSERT_NE(sara, nullptr);
+    const QFont expected = menuFont(sara->PopupMenu1);
+    EXPECT_GT(expected.pixelSize(), 0);
+
+    shell.openBook(MakeRequest(shell::TipitakaCollection, 0));
+    QApplication::processEvents();
+    auto *canon = qobject_cast<TfrmBodyHCNT *>(main()->currentWindow());
+    ASSERT_NE(canon, nullptr);
+    shell.openBook(MakeRequest(shell::ChantCollection, 0));
+    QApplication::processEvents();
+    auto *chant = qobject_cast<TfrmBodyHNCNT *>(main()->currentWindow());
+    ASSERT_NE(chant, nullptr);
+    for (QMenu *menu : {canon->PopupMenu1, chant->PopupMenu1}) {
+        EXPECT_EQ(menuFont(menu).family(), expected.family());
+        EXPECT_EQ(menuFont(menu).pixelSize(), expected.pixelSize());
+    }
+    // A larger text leaves the menu as it is.
+    QTest::keyClick(canon->reBody, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(menuFont(canon->PopupMenu1).pixelSize(), expected.pixelSize());
+}
 
 TEST_F(SaraView, OpensAtTheAskedHeadwordInBoldBlueAndReusesTheView) {
     TfrmSara *view = open(5);
