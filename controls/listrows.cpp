@@ -1,5 +1,7 @@
 #include "controls/listrows.h"
 
+#include "controls/readercolors.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -35,6 +37,52 @@ void SelectTheCurrentRow(QListWidget *list) {
             return;
         list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     });
+}
+
+namespace {
+
+// Gives the view the selection colour while it has the focus and the quiet one while it has not.
+// Item views draw with the inactive colours only when their window is inactive, so the colour
+// itself is swapped.
+class FocusedSelectionLook : public QObject {
+public:
+    explicit FocusedSelectionLook(QAbstractItemView *view)
+        : QObject(view), m_focused(view->palette()), m_unfocused(view->palette()) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            m_unfocused.setColor(group, QPalette::Highlight, readercolors::BorderColor);
+            m_unfocused.setColor(group, QPalette::HighlightedText,
+                                 m_focused.color(group, QPalette::Text));
+        }
+        view->setPalette(view->hasFocus() ? m_focused : m_unfocused);
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            auto *view = static_cast<QAbstractItemView *>(watched);
+            view->setPalette(event->type() == QEvent::FocusIn ? m_focused : m_unfocused);
+        }
+        return false;
+    }
+
+private:
+    QPalette m_focused;
+    QPalette m_unfocused;
+};
+
+} // namespace
+
+void ShowFocusAsSelection(QAbstractItemView *view) {
+    new FocusedSelectionLook(view);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                     [view](const QModelIndex &current) {
+                         QItemSelectionModel *selection = view->selectionModel();
+                         if (!current.isValid() || selection->isRowSelected(current.row()))
+                             return;
+                         selection->select(current, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
+                     });
 }
 
 QVariant ThaiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -17,6 +17,11 @@ void SetFixedRowHeight(QAbstractItemView *view, int height);
 // highlighted; this makes that row the selected one as well, so that what looks chosen is.
 void SelectTheCurrentRow(QListWidget *list);
 
+// For a grid beside others: the row the keyboard is on is always the selected row, drawn in the
+// selection colour while the grid has the focus and in the skin's quiet gold while it has not,
+// so that which grid the keys act on shows at a glance.
+void ShowFocusAsSelection(QAbstractItemView *view);
+
 // A one-line box that tells input methods it expects Thai. There is no portable way to switch
 // the keyboard itself, so it takes whatever the input method delivers.
 class ThaiLineEdit : public QLineEdit {

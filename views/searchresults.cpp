@@ -1,5 +1,6 @@
 #include "views/searchresults.h"
 
+#include "controls/listrows.h"
 #include "controls/tmyrichedit.h"
 #include "controls/trgnbtn.h"
 #include "core/data/cataloglists.h"
@@ -69,6 +70,7 @@ QTableWidget *MakeGrid(QWidget *parent, const QString &left, const QString &righ
     grid->setWordWrap(false);
     // Tab goes on to the next list, not the next cell: the lists are reached by the keyboard.
     grid->setTabKeyNavigation(false);
+    controls::ShowFocusAsSelection(grid);
     return grid;
 }
 

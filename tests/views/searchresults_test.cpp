@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -291,6 +292,40 @@ TEST_F(SearchResults, TheKeyboardAloneReachesEveryPartOfTheResults) {
     test::PressKey(main(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(view->edNum->isVisible());
     EXPECT_EQ(main()->focusWidget(), view->edNum);
+}
+
+TEST_F(SearchResults, TheGridWithTheFocusShowsItsRowAsSelectedAndTheOtherQuietly) {
+    search("ธรรม");
+    TfrmBodyHCNT *view = resultsView();
+    ASSERT_NE(view, nullptr);
+    QTableWidget *words = view->pnSearchResult->stgWordFound;
+    QTableWidget *where = view->pnSearchResult->stgWhereFound;
+    QTest::qWait(50);
+    ASSERT_EQ(main()->focusWidget(), where);
+    // The colour behind the current row's first cell, left of its text.
+    auto rowColour = [](QTableWidget *grid) {
+        const QRect cell = grid->visualRect(grid->model()->index(grid->currentRow(), 0));
+        return grid->viewport()->grab().toImage().pixelColor(cell.left() + 2, cell.center().y());
+    };
+    const QColor focused = rowColour(where);
+    const QColor quiet = rowColour(words);
+    // Told apart at a glance, not by a shade.
+    const int apart = std::abs(focused.red() - quiet.red()) +
+                      std::abs(focused.green() - quiet.green()) +
+                      std::abs(focused.blue() - quiet.blue());
+    EXPECT_GT(apart, 120) << focused.name().toStdString() << " " << quiet.name().toStdString();
+    EXPECT_NE(quiet, words->palette().color(QPalette::Base)) << "the row must still show";
+    words->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rowColour(words), focused);
+    EXPECT_EQ(rowColour(where), quiet);
+
+    // The row the keyboard moves to is the selected one, whatever moved it.
+    where->setFocus();
+    where->selectionModel()->setCurrentIndex(where->model()->index(1, 0),
+                                             QItemSelectionModel::NoUpdate);
+    EXPECT_TRUE(where->selectionModel()->isRowSelected(1));
+    EXPECT_FALSE(where->selectionModel()->isRowSelected(0));
 }
 
 TEST_F(SearchResults, TheArrowsStepThroughEveryHitOfTheVolumeAcrossPlaces) {
