@@ -567,8 +567,8 @@ TEST_P(CatalogChoice, LeavesTheRequestForTheChosenLine) {
     click(c.collection);
     for (Qt::Key key : c.keys)
         type(key);
-    // The program's selection of the first line enables nothing; a key that moves it does.
-    EXPECT_EQ(catalog->btnOpenBook->isEnabled(), !c.keys.empty());
+    // The line the program selects is the chosen one, as is a line a key moves to.
+    EXPECT_TRUE(catalog->btnOpenBook->isEnabled());
     switch (c.open) {
     case Gesture::OpenButton: click(&TfrmCntBook::btnOpenBook); break;
     case Gesture::DoubleClick: doubleClickAt(linePoint(catalog->selectedLine())); break;
