@@ -59,10 +59,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            auto *view = static_cast<QAbstractItemView *>(watched);
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        // A view that is being destroyed loses the focus too, when it is no view any more.
+        if (auto *view = qobject_cast<QAbstractItemView *>(watched))
             view->setPalette(event->type() == QEvent::FocusIn ? m_focused : m_unfocused);
-        }
         return false;
     }
 
