@@ -80,7 +80,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-thai-tlwg")
+# Qt finds the places a Thai line may break through libthai, loaded when it is needed: without
+# it wrapped and printed lines break inside words.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-thai-tlwg, libthai0")
 # The manual opens in the desktop's own program through xdg-open; without it the reader shows
 # its built-in guide instead.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
