@@ -6,6 +6,7 @@
 #include "core/data/chantbooks.h"
 #include "core/data/dataerror.h"
 #include "core/data/libraryfolders.h"
+#include "core/data/libraryparts.h"
 #include "core/data/littleendian.h"
 #include "core/data/saraproc.h"
 #include "core/data/singlebook.h"
@@ -41,20 +42,16 @@ public:
         const VolumeFacts tipitaka = checkCanonPart(Collection::Tipitaka);
         const VolumeFacts atthakatha = checkCanonPart(Collection::Atthakatha);
         checkLinks(tipitaka, atthakatha);
-        for (auto book : {singlebook::Book::Milindapanha, singlebook::Book::Visuddhimagga,
-                          singlebook::Book::Buddhadhamma}) {
-            if (partPresent(FileNames(book), BookName(book)))
+        for (auto [book, part] :
+             {std::pair{singlebook::Book::Milindapanha, parts::Part::Milindapanha},
+              std::pair{singlebook::Book::Visuddhimagga, parts::Part::Visuddhimagga},
+              std::pair{singlebook::Book::Buddhadhamma, parts::Part::Buddhadhamma}}) {
+            if (partPresent(part, BookName(book)))
                 checkSingleBook(book);
         }
-        std::vector<std::string> chantFiles = {catalog::ChantList};
-        for (int k = 0; k < chant::ChantBookCount; ++k)
-            chantFiles.push_back(chant::ChantBookAt(k)->archive);
-        if (partPresent(chantFiles, "chant books"))
+        if (partPresent(parts::Part::ChantBooks, "chant books"))
             checkChantBooks();
-        if (partPresent({std::string("others/") + saraproc::WordListFile,
-                         std::string("others/") + saraproc::IndexFile,
-                         std::string("others/") + saraproc::ArticleFile},
-                        "encyclopedia"))
+        if (partPresent(parts::Part::Encyclopedia, "encyclopedia"))
             checkEncyclopedia();
         if (tipitaka.present || atthakatha.present)
             checkSearchFiles();
@@ -66,13 +63,10 @@ private:
     // A library may hold only some parts, as one built from a single imported collection does:
     // a part none of whose files exist is noted, not a problem; a part with some of its files is
     // checked whole.
-    bool partPresent(const std::vector<std::string> &relativeFiles, const std::string &part) {
-        for (const std::string &file : relativeFiles) {
-            std::error_code error;
-            if (std::filesystem::exists(JoinPath(m_root, file), error))
-                return true;
-        }
-        m_report.notes.push_back("the library holds no " + part + " (none of its files are here)");
+    bool partPresent(parts::Part part, const std::string &name) {
+        if (parts::HasPart(m_root, part))
+            return true;
+        m_report.notes.push_back("the library holds no " + name + " (none of its files are here)");
         return false;
     }
 
@@ -83,17 +77,6 @@ private:
         case singlebook::Book::Buddhadhamma: return "Buddhadhamma";
         }
         return "";
-    }
-
-    static std::vector<std::string> FileNames(singlebook::Book book) {
-        std::vector<std::string> files = {singlebook::ArchiveFile(book),
-                                          singlebook::ContentsFile(book),
-                                          singlebook::HeadingFile(book)};
-        if (singlebook::HasPageTable(book))
-            files.push_back(singlebook::PageFile(book));
-        for (std::string &file : files)
-            file = "others/" + file;
-        return files;
     }
 
     // Libraries made before the greeting windows have none of their files: what is missing is
@@ -166,16 +149,8 @@ private:
 
     VolumeFacts checkCanonPart(Collection collection) {
         const bool tipitaka = collection == Collection::Tipitaka;
-        std::vector<std::string> files = {ListName(collection)};
-        std::vector<Kind> kinds = {Kind::Text, Kind::Contents, Kind::HeadingLines,
-                                   Kind::PageRanges};
-        if (!tipitaka)
-            kinds.push_back(Kind::PageHeaders);
-        for (Kind kind : kinds)
-            files.push_back("bible/" + canon::ArchiveName(collection, kind));
-        if (tipitaka)
-            files.push_back(std::string("bible/") + canon::ItemTableFile);
-        if (!partPresent(files, tipitaka ? "Tipitaka" : "Atthakatha")) {
+        if (!partPresent(tipitaka ? parts::Part::Tipitaka : parts::Part::Atthakatha,
+                         tipitaka ? "Tipitaka" : "Atthakatha")) {
             VolumeFacts absent;
             absent.known = true; // links into it point at volumes that do not exist
             return absent;
