@@ -97,13 +97,18 @@ BENCHMARK(BM_LoadTextView)->Unit(benchmark::kMillisecond);
 // enlarged, so that every line takes two rows or more.
 constexpr int WrappedWidth = 560;
 
-void BM_LoadTextViewWrapped(benchmark::State &state) {
-    const Volume &volume = TheVolume();
-    TMyRichEdit edit;
+// As the reading windows show it with wrapping on, at the narrow width.
+void SetUpWrapped(TMyRichEdit &edit) {
     edit.setShowGutter(false);
     SetUp(edit);
     edit.setWrapLines(true);
     edit.resize(WrappedWidth, 700);
+}
+
+void BM_LoadTextViewWrapped(benchmark::State &state) {
+    const Volume &volume = TheVolume();
+    TMyRichEdit edit;
+    SetUpWrapped(edit);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         edit.loadWindows874Text(volume.bytes);
@@ -191,10 +196,7 @@ BENCHMARK(BM_PageDownMarked)->Unit(benchmark::kMillisecond);
 void BM_PageDownKeyWrapped(benchmark::State &state) {
     const Volume &volume = TheVolume();
     TMyRichEdit edit;
-    edit.setShowGutter(false);
-    SetUp(edit);
-    edit.setWrapLines(true);
-    edit.resize(WrappedWidth, 700);
+    SetUpWrapped(edit);
     edit.loadWindows874Text(volume.bytes);
     edit.setFocus();
     QCoreApplication::processEvents();

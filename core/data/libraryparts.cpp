@@ -131,7 +131,10 @@ std::vector<bool> VolumesWithText(std::string_view root, canon::Collection colle
 bool HasVolumeText(std::string_view root, canon::Collection collection, int volume) {
     if (volume < 1)
         return false;
-    return VolumesWithText(root, collection, volume).back();
+    const std::optional<uunpak::ArchiveDirectory> directory =
+        DirectoryOf(JoinPath(BibleFolder(root), canon::ArchiveName(collection, canon::Kind::Text)));
+    return !directory ||
+           HoldsText(*directory, canon::MemberName(collection, canon::Kind::Text, volume));
 }
 
 bool HasChantText(std::string_view root, int index) {
